@@ -1,6 +1,8 @@
 // Measures the link library against the virtual ECU pacing its bytes to the
 // line speed over a pseudo-terminal: a full read, a full write and one live
-// poll, each beside the time its bytes need on the wire at that speed.
+// poll, each beside the time its bytes need on the wire at that speed; then
+// a slow ECU (latencies 0 to 500 ms: failed commands and resends) and a
+// pulled cable (how long until the link says so).
 //
 //   link_bench [repeats]     (default 5)
 #include <dlfcn.h>
@@ -40,7 +42,8 @@ struct Figure {
 
 class Bench {
  public:
-  Bench(int baud, CreateClassInstanceFn create, DestroyClassInstanceFn destroy)
+  Bench(int baud, CreateClassInstanceFn create, DestroyClassInstanceFn destroy,
+        vecu::FaultOptions faults = {})
       : baud_(baud), destroy_(destroy) {
     std::string error;
     if (!pty_.Open(&error)) std::fprintf(stderr, "%s\n", error.c_str());
@@ -50,6 +53,7 @@ class Bench {
     vecu::ServeOptions serve;
     serve.baud = baud;
     serve.pace = true;
+    serve.faults = faults;
     server_ = std::make_unique<vecu::EcuServer>(*ecu_, pty_.MasterFd(), serve);
     thread_ = std::thread([this] { server_->Run(stop_); });
     ::setenv("SEROXT_PORT", pty_.SlavePath().c_str(), 1);
@@ -84,6 +88,8 @@ class Bench {
   }
 
   ecu::EcuLink* Link() { return link_; }
+  vecu::EcuServer& Server() { return *server_; }
+  vecu::VirtualEcu& Ecu() { return *ecu_; }
 
  private:
   int baud_;
@@ -100,6 +106,70 @@ class Bench {
 void Print(const char* what, const Figure& f) {
   std::printf("  %-22s %9.2f ms   wire limit %9.2f ms   ratio %5.2f\n", what, f.seconds * 1000,
               f.wireSeconds * 1000, f.seconds / f.wireSeconds);
+}
+
+// A slow ECU: a session and a few commands with every reply held back by
+// latency ms. Failed commands, requests sent beyond the commands carried out
+// (resends), and the time per command beside latency plus wire time.
+void SlowEcu(int latencyMs, int baud, CreateClassInstanceFn create,
+             DestroyClassInstanceFn destroy) {
+  vecu::FaultOptions faults;
+  faults.latencyMs = latencyMs;
+  Bench bench(baud, create, destroy, faults);
+  int failed = bench.Ready() ? 0 : 1;
+  int commands = 1;
+  const auto start = Clock::now();
+  long wireBytes = 0;
+  if (bench.Ready()) {
+    ecu::EcuLink* link = bench.Link();
+    ecu::Identification id;
+    std::int32_t value[3];
+    std::uint8_t block[ecu::kLiveBlockSize];
+    for (int i = 0; i < 3; ++i) {
+      failed += !link->ReadIdentification(&id);
+      failed += !link->ReadParameter(56, value);
+      failed += !link->WriteParameter(31, 10 + i);
+      failed += !link->ReadParameter(ecu::MakeArrayCode(25, 3), value);
+      failed += !link->ReadLiveBlock(0, block, ecu::kLiveBlockSize);
+      commands += 5;
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  wireBytes = bench.Server().BytesIn() + bench.Server().BytesOut();
+  // Every request the ECU saw beyond the commands it carried out was a resend.
+  const long sent = bench.Server().FramesSeen();
+  const long carriedOut = static_cast<long>(bench.Ecu().CommandLog().size());
+  const double ideal = commands * latencyMs / 1000.0 + static_cast<double>(wireBytes) * 10 / baud;
+  std::printf(
+      "  latency %3d ms: %2d of %2d commands failed, %3ld requests for %3ld carried out "
+      "(%ld resent), %6.0f ms per command, %.2f x (latency + wire)\n",
+      latencyMs, failed, commands, sent, carriedOut, sent - carriedOut, seconds * 1000 / commands,
+      seconds / ideal);
+}
+
+// The cable is pulled; the time until the link reports the loss. idle: while
+// the program does nothing (the keep-alive must notice); otherwise in the
+// middle of a stream of live polls.
+double PulledCable(bool idle, int baud, CreateClassInstanceFn create,
+                   DestroyClassInstanceFn destroy) {
+  Bench bench(baud, create, destroy);
+  if (!bench.Ready()) return -1;
+  ecu::EcuLink* link = bench.Link();
+  std::uint8_t block[ecu::kLiveBlockSize];
+  for (int i = 0; i < 5; ++i) link->ReadLiveBlock(0, block, ecu::kLiveBlockSize);
+  // The pull comes at a moment unrelated to the link's own rhythm.
+  std::this_thread::sleep_for(std::chrono::milliseconds(37 + std::rand() % 250));
+  const auto pulled = Clock::now();
+  bench.Server().SetCablePulled(true);
+  while (link->IsConnected()) {
+    if (idle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      link->ReadLiveBlock(0, block, ecu::kLiveBlockSize);
+    }
+    if (Clock::now() - pulled > std::chrono::seconds(20)) return -1;
+  }
+  return std::chrono::duration<double>(Clock::now() - pulled).count();
 }
 
 }  // namespace
@@ -137,6 +207,18 @@ int main(int argc, char** argv) {
     Print("live poll (fast+slow)", both);
     std::printf("  100 ms tick left free: %.1f%% (fast), %.1f%% (fast+slow)\n",
                 100.0 * (1 - fast.seconds / 0.1), 100.0 * (1 - both.seconds / 0.1));
+  }
+  std::printf("slow ECU, 19200 baud, keep-alive every 250 ms (16 commands each)\n");
+  ::setenv("SEROXT_KEEPALIVE_MS", "250", 1);
+  for (int latency : {0, 58, 70, 150, 500}) SlowEcu(latency, 19200, create, destroy);
+  std::printf("pulled cable, 19200 baud, keep-alive every 250 ms (%d pulls each)\n", repeats);
+  for (bool idle : {true, false}) {
+    std::vector<double> noticed;
+    for (int i = 0; i < repeats; ++i) noticed.push_back(PulledCable(idle, 19200, create, destroy));
+    std::sort(noticed.begin(), noticed.end());
+    std::printf("  %-22s noticed after %6.0f ms (median), %6.0f ms (longest)\n",
+                idle ? "while idle" : "during live polls", noticed[noticed.size() / 2] * 1000,
+                noticed.back() * 1000);
   }
   ::dlclose(library);
   return 0;
