@@ -1,0 +1,161 @@
+// Holds the parameter table against the store: every parameter's code word,
+// slots, element count, option list and name, and every raw byte converted
+// both ways, with the TPS and level sensor straight and inverted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ConfCar.h"
+#include "ParameterNames.h"
+#include "ParameterTable.h"
+#include "Parameters.h"
+#include "RecordingLink.h"
+
+namespace {
+
+struct Setting {
+  bool invertedTps;
+  bool invertedLevel;
+};
+constexpr Setting kSettings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// Bytes a shared slot may hold before a write: its other bits must survive.
+constexpr std::int32_t kCurrentBytes[] = {0x00, 0x5A, 0xA5, 0xFF};
+
+// Values that are no raw byte's image: fractions, limits, out of range.
+constexpr double kOddValues[] = {-1e12, -300, -1, -0.5, -0.004, 0.004, 0.5, 0.995, 1.5, 2.49,
+                                 4.99,  5.01, 20.5, 21, 254.5, 256, 499.99, 500, 501, 1019,
+                                 7999, 8000, 1e5, 1e12};
+
+void Apply(ConfCar& store, Setting s) {
+  store.StoreRaw(params::kTpsTypeSlot, s.invertedTps ? 1 : 0);
+  store.StoreRaw(params::kLevelSensorTypeSlot, s.invertedLevel ? 0x80 : 0);
+}
+
+params::StoreFlags FlagsOf(const ConfCar& store) {
+  return {store.InvertedTps(), store.InvertedLevel()};
+}
+
+long double Expected(std::optional<long double> value) {
+  return value ? *value : static_cast<long double>(kMissingValue);
+}
+
+std::vector<double> ValuesToWrite(const ConfCar& store, int number, int element) {
+  std::vector<double> values(std::begin(kOddValues), std::end(kOddValues));
+  for (std::int32_t raw = 0; raw < 256; ++raw) {
+    const long double v = element < 0 ? store.ValueOfRaw(number, raw)
+                                      : store.ElementValueOfRaw(number, element, raw);
+    if (v != kMissingValue) values.push_back(static_cast<double>(v));
+  }
+  return values;
+}
+
+TEST(ParameterTable, RowsAgreeWithTheStoreLookups) {
+  for (int n = 0; n < kParameterCount; ++n) {
+    SCOPED_TRACE(n);
+    const params::Parameter* p = params::Find(n);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(params::Number(p->id), n);
+    EXPECT_EQ(p->code, params::Code(n));
+    EXPECT_EQ(p->count > 0 ? p->slot : -1, params::OwnSlot(n));
+    EXPECT_EQ(p->slot, params::StorageSlot(n));
+    EXPECT_EQ(p->count, params::ElementCount(n));
+    const auto options = params::Options(p->id);
+    const auto list = params::OptionList(n);
+    EXPECT_EQ(std::vector<int>(options.begin(), options.end()),
+              std::vector<int>(list.begin(), list.end()));
+    EXPECT_EQ(p->name, ParameterName(n));
+  }
+  EXPECT_EQ(params::Find(-1), nullptr);
+  EXPECT_EQ(params::Find(kParameterCount), nullptr);
+}
+
+TEST(ParameterTable, EveryRawByteReadsAsTheStoreReadsIt) {
+  for (const Setting setting : kSettings) {
+    ConfCar store("unused.dmr");
+    Apply(store, setting);
+    for (int n = 0; n < kParameterCount; ++n) {
+      SCOPED_TRACE(n);
+      const params::Parameter& p = *params::Find(n);
+      for (std::int32_t raw = 0; raw < 256; ++raw) {
+        if (p.count > 1) {
+          for (int e = 0; e < p.count; ++e)
+            ASSERT_EQ(store.ElementValueOfRaw(n, e, raw),
+                      Expected(params::ValueOfRaw(p, raw, FlagsOf(store))))
+                << "element " << e << " raw " << raw;
+        } else {
+          const long double table =
+              p.slot < 0 ? kMissingValue : Expected(params::ValueOfRaw(p, raw, FlagsOf(store)));
+          ASSERT_EQ(store.ValueOfRaw(n, raw), table) << "raw " << raw;
+        }
+      }
+    }
+  }
+}
+
+// What the table says a write of value sends, checked against what the store
+// sends and keeps: the code word and byte on the wire, the byte in the image.
+void CheckWrite(ConfCar& store, RecordingLink& link, const params::Parameter& p, int element,
+                std::int32_t current, double value) {
+  const int n = params::Number(p.id);
+  const int slot = element < 0 ? p.slot : p.slot + element;
+  store.StoreRaw(slot, current);
+  const params::StoreFlags flags = FlagsOf(store);
+  link.calls.clear();
+  const bool accepted = element < 0 ? store.SetValue(n, value) == 1
+                                    : store.SetElement(n, element, value) == 1.0;
+  const auto raw = params::RawOfValue(p, value, current, flags);
+  const bool fits = raw && *raw >= 0 && *raw <= 255;
+  ASSERT_EQ(accepted, fits) << "value " << value << " current " << current;
+  if (!fits) {
+    EXPECT_TRUE(link.Writes().empty()) << "value " << value;
+    EXPECT_EQ(store.RawImage()[static_cast<std::size_t>(slot)], current);
+    return;
+  }
+  ASSERT_EQ(link.Writes().size(), 1u);
+  EXPECT_EQ(link.Writes()[0].code, p.code);
+  EXPECT_EQ(link.Writes()[0].value, *raw) << "value " << value << " current " << current;
+  EXPECT_EQ(store.RawImage()[static_cast<std::size_t>(slot)], *raw);
+}
+
+TEST(ParameterTable, EveryValueWritesTheByteTheStoreWrites) {
+  for (const Setting setting : kSettings) {
+    RecordingLink link;
+    ConfCar store("unused.dmr", &link);
+    for (int n = 0; n < kParameterCount; ++n) {
+      SCOPED_TRACE(n);
+      const params::Parameter& p = *params::Find(n);
+      // The customer code is a command; the store's own tests cover it. The
+      // TPS and level type bytes would change the setting under test.
+      if (p.slot < 0 || p.slot == params::kTpsTypeSlot ||
+          p.slot == params::kLevelSensorTypeSlot)
+        continue;
+      std::vector<int> elements{-1};
+      if (p.count > 1) {
+        elements.clear();
+        for (int e = 0; e < p.count; ++e) elements.push_back(e);
+      }
+      for (const int element : elements) {
+        Apply(store, setting);
+        const auto values = ValuesToWrite(store, n, element);
+        for (const std::int32_t current : kCurrentBytes)
+          for (const double value : values) CheckWrite(store, link, p, element, current, value);
+      }
+    }
+  }
+}
+
+// The type bytes themselves, written with no inversion in play.
+TEST(ParameterTable, TypeListsWriteTheStoresCodes) {
+  RecordingLink link;
+  ConfCar store("unused.dmr", &link);
+  for (const params::Id id : {params::Id::TpsType, params::Id::LevelSensorType}) {
+    const params::Parameter& p = params::Row(id);
+    SCOPED_TRACE(p.name);
+    for (const double value : {-1.0, 0.0, 1.0, 2.5, 5.0, 7.0, 8.0})
+      CheckWrite(store, link, p, -1, 0, value);
+  }
+}
+
+}  // namespace
