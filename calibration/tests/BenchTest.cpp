@@ -1,0 +1,97 @@
+// The check against the virtual ECU on a test bench, over the real serial
+// link on a pseudo-terminal: idle and 2500 rpm on petrol, then on gas, with
+// the regulator's mixture error or a dead probe on gas. The virtual ECU runs
+// its clock eight times faster, so a 30 s phase takes about 4 s.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Analysis.h"
+#include "ConfCar.h"
+#include "FromLive.h"
+#include "VirtualEcuOnPty.h"
+
+namespace {
+
+using calibration::Verdict;
+
+constexpr double kTimeScale = 8;
+constexpr double kPhaseSeconds = 30;
+
+struct BenchCase {
+  const char* name;
+  double mixture;
+  vecu::ProbeFault fault;
+  std::vector<Verdict> accepted;  // either verdict is right, in both bands
+};
+
+class Bench : public ::testing::TestWithParam<BenchCase> {};
+
+std::vector<calibration::Sample> RecordBenchTest(const BenchCase& c, vecu::EcuMemory* memory) {
+  vecu::EcuOptions options;
+  options.timeScale = kTimeScale;
+  options.probeFault = c.fault;
+  options.gasMixture = c.mixture;
+  options.drive = {{false, 0, kPhaseSeconds},
+                   {false, 2500, kPhaseSeconds},
+                   {true, 0, kPhaseSeconds},
+                   {true, 2500, kPhaseSeconds}};
+  const auto start = std::chrono::steady_clock::now();  // the engine's clock starts here
+  linktest::EcuOnPty ecu(options);
+  linktest::ConnectedLink link(ecu.Port());
+  EXPECT_TRUE(link.connected);
+  std::vector<calibration::Sample> samples;
+  live::SlowValues slow;
+  const double end = 4 * kPhaseSeconds + 2;
+  for (int poll = 0;; ++poll) {
+    const double time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+        kTimeScale;
+    if (time > end) break;
+    std::uint8_t block[ecu::kLiveBlockSize] = {};
+    if (poll % 5 == 0 && link.link.ReadLiveBlock(1, block, ecu::kLiveBlockSize))
+      slow = live::DecodeSlow(block);
+    if (!link.link.ReadLiveBlock(0, block, ecu::kLiveBlockSize)) continue;
+    samples.push_back(calibration::SampleOf(time, live::DecodeFast(block), slow));
+  }
+  *memory = ecu.Ecu().Memory();
+  return samples;
+}
+
+TEST_P(Bench, VerdictInBothBands) {
+  const BenchCase& c = GetParam();
+  vecu::EcuMemory memory;
+  const auto samples = RecordBenchTest(c, &memory);
+  ASSERT_GT(samples.size(), 4 * kPhaseSeconds * 3) << "at least three samples a second";
+  calibration::CarSettings car;  // the factory probe (0-1 V) and windows
+  car.changeOverTemperature = static_cast<int>(std::trunc(TemperatureOfRaw(memory.Get(58))));
+  const auto result = calibration::Check(samples, car);
+  for (const auto& band : result.bands) {
+    bool accepted = false;
+    for (Verdict v : c.accepted) accepted |= band.verdict == v;
+    EXPECT_TRUE(accepted) << c.name << " at " << calibration::TokenOf(band.band) << ": "
+                          << calibration::TokenOf(band.verdict) << " "
+                          << calibration::TokenOf(band.reason) << ", gas "
+                          << band.gas.validSeconds << " s, petrol " << band.petrol.validSeconds
+                          << " s, switching " << band.gas.switchingPerSecond << "/s, " << samples.size()
+                          << " samples";
+  }
+}
+
+const BenchCase kBenchCases[] = {
+    {"RightMixture", 0, vecu::ProbeFault::None, {Verdict::Ok}},
+    {"Lean25", -25, vecu::ProbeFault::None, {Verdict::LeanOnGas, Verdict::UpperLimit}},
+    {"Rich25", 25, vecu::ProbeFault::None, {Verdict::RichOnGas, Verdict::LowerLimit}},
+    {"DeadProbe", 0, vecu::ProbeFault::Dead, {Verdict::NotSwitchingOnGas}},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<BenchCase>& param) {
+  return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(VirtualEcu, Bench, ::testing::ValuesIn(kBenchCases), CaseName);
+
+}  // namespace
