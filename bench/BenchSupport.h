@@ -64,7 +64,7 @@ class PacedEcu {
     vecu::ServeOptions serve;
     serve.baud = baud;
     serve.pace = true;
-    server_ = std::make_unique<vecu::EcuServer>(ecu_, pty_.MasterFd(), serve);
+    server_ = std::make_unique<vecu::EcuServer>(ecu_, pty_, serve);
     serving_ = std::thread([this] { server_->Run(stop_); });
     ::setenv("SEROXT_PORT", pty_.SlavePath().c_str(), 1);
     ::setenv("SEROXT_BAUD", std::to_string(baud).c_str(), 1);

@@ -54,7 +54,7 @@ class Bench {
     serve.baud = baud;
     serve.pace = true;
     serve.faults = faults;
-    server_ = std::make_unique<vecu::EcuServer>(*ecu_, pty_.MasterFd(), serve);
+    server_ = std::make_unique<vecu::EcuServer>(*ecu_, pty_, serve);
     thread_ = std::thread([this] { server_->Run(stop_); });
     ::setenv("SEROXT_PORT", pty_.SlavePath().c_str(), 1);
     ::setenv("SEROXT_BAUD", std::to_string(baud).c_str(), 1);

@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "FileReplace.h"
+#include "Utf8Path.h"
 
 namespace calibration {
 namespace {
@@ -122,27 +126,30 @@ std::string ResultPathFor(const std::string& logPath) {
 
 bool WriteResultFile(const std::string& path, const std::vector<ResultRow>& rows,
                      std::string* error) {
-  const std::string temporary = path + ".tmp";
+  const std::filesystem::path temporary = platform::PathFromUtf8(path + ".tmp");
+  std::error_code ignored;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << ResultCsv(rows);
     out.close();
     if (!out) {
-      *error = "cannot write " + temporary;
-      std::remove(temporary.c_str());
+      *error = "cannot write " + path + ".tmp";
+      std::filesystem::remove(temporary, ignored);
       return false;
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  // Over an earlier result (a plain rename would refuse on Windows).
+  std::error_code replaced;
+  if (!platform::RenameOver(temporary, platform::PathFromUtf8(path), replaced)) {
     *error = "cannot write " + path;
-    std::remove(temporary.c_str());
+    std::filesystem::remove(temporary, ignored);
     return false;
   }
   return true;
 }
 
 bool ReadResultFile(const std::string& path, std::vector<ResultRow>* rows, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
   if (!in) {
     *error = "cannot open " + path;
     return false;

@@ -1,8 +1,12 @@
 #include "EcuMemory.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "FileReplace.h"
+#include "Utf8Path.h"
 
 namespace vecu {
 namespace {
@@ -174,7 +178,7 @@ void EcuMemory::Erase() {
 }
 
 bool EcuMemory::Load(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(platform::PathFromUtf8(path));
   if (!in) return false;
   EcuMemory loaded;
   std::string line;
@@ -195,7 +199,8 @@ bool EcuMemory::Load(const std::string& path) {
 }
 
 bool EcuMemory::Save(const std::string& path) const {
-  const std::string temporary = path + ".tmp";
+  const std::filesystem::path target = platform::PathFromUtf8(path);
+  const std::filesystem::path temporary = platform::PathFromUtf8(path + ".tmp");
   {
     std::ofstream out(temporary, std::ios::trunc);
     if (!out) return false;
@@ -211,11 +216,14 @@ bool EcuMemory::Save(const std::string& path) const {
     }
     out.flush();
     if (!out) {
-      std::remove(temporary.c_str());
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
       return false;
     }
   }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  // Over the memory saved before (a plain rename would refuse on Windows).
+  std::error_code error;
+  return platform::RenameOver(temporary, target, error);
 }
 
 }  // namespace vecu

@@ -1,15 +1,11 @@
 #include "EcuServer.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <thread>
 
 namespace vecu {
 
-EcuServer::EcuServer(VirtualEcu& ecu, int fd, ServeOptions options)
-    : ecu_(ecu), fd_(fd), options_(options), random_(options.faults.seed) {
+EcuServer::EcuServer(VirtualEcu& ecu, ServerLine& line, ServeOptions options)
+    : ecu_(ecu), line_(line), options_(options), random_(options.faults.seed) {
   lastHandled_ = Clock::now();
   lineFreeAt_ = lastHandled_;
 }
@@ -33,19 +29,9 @@ EcuServer::Clock::duration EcuServer::WireTime(std::size_t bytes) const {
 void EcuServer::Run(const std::atomic<bool>& stop) {
   std::uint8_t buffer[256];
   while (!stop) {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 50);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    if (p.revents & (POLLHUP | POLLERR)) {
-      // No one holds the other side open: wait for a client.
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) continue;
-    if (n <= 0) break;
-    OnBytes(buffer, static_cast<std::size_t>(n));
+    const int n = line_.Receive(buffer, sizeof buffer, 50);
+    if (n < 0) break;
+    if (n > 0) OnBytes(buffer, static_cast<std::size_t>(n));
   }
 }
 
@@ -100,8 +86,7 @@ void EcuServer::Send(std::vector<std::uint8_t> bytes) {
   if (!options_.pace) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
+      const long n = line_.Send(bytes.data() + done, bytes.size() - done);
       if (n <= 0) return;
       done += static_cast<std::size_t>(n);
     }
@@ -119,8 +104,7 @@ void EcuServer::Send(std::vector<std::uint8_t> bytes) {
       at += WireTime(1);
       ++due;
     }
-    const ssize_t n = ::write(fd_, bytes.data() + i, due);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = line_.Send(bytes.data() + i, due);
     if (n <= 0) return;
     i += static_cast<std::size_t>(n);
   }

@@ -1,5 +1,5 @@
-// Serves a virtual ECU on a file descriptor (the master side of a
-// pseudo-terminal): collects request frames, answers them, paces the bytes to
+// Serves a virtual ECU on its side of a line (the master side of a
+// pseudo-terminal, or an in-process line): collects request frames, answers them, paces the bytes to
 // a line speed when asked, and injects the faults a real car cable shows.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Protocol.h"
+#include "ServerLine.h"
 #include "VirtualEcu.h"
 
 namespace vecu {
@@ -34,7 +35,7 @@ struct ServeOptions {
 
 class EcuServer {
  public:
-  EcuServer(VirtualEcu& ecu, int fd, ServeOptions options);
+  EcuServer(VirtualEcu& ecu, ServerLine& line, ServeOptions options);
 
   // Runs until stop is set; checks it at least every 50 ms.
   void Run(const std::atomic<bool>& stop);
@@ -62,7 +63,7 @@ class EcuServer {
 
   VirtualEcu& ecu_;
   mutable std::mutex faultsMutex_;
-  int fd_;
+  ServerLine& line_;
   ServeOptions options_;
   wire::FrameParser parser_{wire::kRequestStart};
   std::mt19937 random_;

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "ServerLine.h"
+
 namespace vecu {
 
-class PseudoTerminal {
+class PseudoTerminal final : public ServerLine {
  public:
   PseudoTerminal() = default;
-  ~PseudoTerminal();
+  ~PseudoTerminal() override;
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
@@ -18,6 +20,10 @@ class PseudoTerminal {
   bool Open(std::string* error);
   int MasterFd() const { return master_; }
   const std::string& SlavePath() const { return slavePath_; }
+
+  // The master side, served by the virtual ECU.
+  int Receive(std::uint8_t* buffer, std::size_t size, int timeoutMs) override;
+  long Send(const std::uint8_t* bytes, std::size_t count) override;
 
  private:
   int master_ = -1;

@@ -14,9 +14,9 @@ std::unique_ptr<EmbeddedSim> EmbeddedSim::Start(const std::string& options, std:
     return nullptr;
   }
   std::unique_ptr<EmbeddedSim> sim(new EmbeddedSim());
-  if (!sim->pty_.Open(error)) return nullptr;
+  if (!MakeSimLine(&sim->line_, error)) return nullptr;
   sim->ecu_ = std::make_unique<vecu::VirtualEcu>(parsed.ecu);
-  sim->server_ = std::make_unique<vecu::EcuServer>(*sim->ecu_, sim->pty_.MasterFd(), parsed.serve);
+  sim->server_ = std::make_unique<vecu::EcuServer>(*sim->ecu_, *sim->line_.ecuSide, parsed.serve);
   sim->thread_ = std::thread([s = sim.get()] { s->server_->Run(s->stop_); });
   return sim;
 }

@@ -1,6 +1,6 @@
-// The virtual ECU run inside the library (SEROXT_PORT=sim): a pseudo-terminal
-// pair whose master side a thread serves, so the link opens the slave side
-// through the same serial code as a real cable.
+// The virtual ECU run inside the library (SEROXT_PORT=sim): a thread serves
+// the ECU's side of a line (SimLine), and the link opens the other side as
+// it would a serial port.
 #pragma once
 
 #include <atomic>
@@ -8,8 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "ByteStream.h"
 #include "EcuServer.h"
-#include "PseudoTerminal.h"
+#include "LastFailure.h"
+#include "SimLine.h"
 #include "SimOptions.h"
 #include "VirtualEcu.h"
 
@@ -22,11 +24,16 @@ class EmbeddedSim {
   // a reason in error when it cannot start.
   static std::unique_ptr<EmbeddedSim> Start(const std::string& options, std::string* error);
 
-  const std::string& PortPath() const { return pty_.SlavePath(); }
+  // The name failures give the port: the pseudo-terminal's path, or "sim".
+  const std::string& PortPath() const { return line_.portName; }
+  // A byte stream to the virtual ECU; nullptr with why in failure.
+  std::unique_ptr<ByteStream> Open(int baud, Failure* failure) {
+    return OpenSimClient(line_, baud, failure);
+  }
 
  private:
   EmbeddedSim() = default;
-  vecu::PseudoTerminal pty_;
+  SimLine line_;
   std::unique_ptr<vecu::VirtualEcu> ecu_;
   std::unique_ptr<vecu::EcuServer> server_;
   std::atomic<bool> stop_{false};

@@ -24,27 +24,35 @@ int CopyOut(const std::string& text, char* buffer, int size) {
 
 }  // namespace
 
+// Only these are visible: through the export list on Linux, as the DLL's
+// exports on Windows (where naming any export hides every other symbol).
+#ifdef _WIN32
+#define SEROXT_EXPORT __declspec(dllexport)
+#else
+#define SEROXT_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
 
-__attribute__((visibility("default"))) ecu::EcuLink* _CreateClassInstance() {
+SEROXT_EXPORT ecu::EcuLink* _CreateClassInstance() {
   return new (std::nothrow) serlink::SerialEcuLink();
 }
 
-__attribute__((visibility("default"))) void _DestroyClassInstance(ecu::EcuLink* link) {
+SEROXT_EXPORT void _DestroyClassInstance(ecu::EcuLink* link) {
   delete static_cast<serlink::SerialEcuLink*>(link);
 }
 
 // Copies the reason (UTF-8, at most size - 1 bytes and a terminating zero)
 // into buffer and returns the reason's whole length, so a caller whose buffer
 // was short can ask again. An empty reason: the last attempt did not fail.
-__attribute__((visibility("default"))) int _GetLastFailureText(char* buffer, int size) {
+SEROXT_EXPORT int _GetLastFailureText(char* buffer, int size) {
   return CopyOut(serlink::LastFailure(), buffer, size);
 }
 
 // The same failure as a kind (ecu::FailureKind, 0 when the last attempt did
 // not fail) with the port and group it names, copied as the text is, and its
 // number.
-__attribute__((visibility("default"))) int _GetLastFailureKind(char* port, int portSize,
+SEROXT_EXPORT int _GetLastFailureKind(char* port, int portSize,
                                                                char* group, int groupSize,
                                                                int* number) {
   const serlink::Failure failure = serlink::LastFailureDetail();

@@ -9,14 +9,23 @@
 
 namespace serlink {
 
-// The port could not be opened; errorNumber is the errno of open().
-// Permission refused comes with PortAccess's advice: the group that owns the
-// device and the command that makes the user a member.
+// A failure of a kind, naming the port, told by text.
+Failure MakeFailure(int kind, const std::string& path, std::string text);
+
+// These three take the system's error number (errno; GetLastError() on
+// Windows) and are written once per system.
+// The port could not be opened. Permission refused comes with PortAccess's
+// advice: the group that owns the device and the command that makes the user
+// a member. On Windows a port that another program holds is refused the same
+// way, and is told as in use.
 Failure OpenFailure(const std::string& path, int errorNumber);
-// The path opened but is not a terminal (tcgetattr refused it).
+// The path opened but is not a serial port (tcgetattr or GetCommState
+// refused it).
 Failure NotSerialPortFailure(const std::string& path, int errorNumber);
-// The terminal refused its settings (tcsetattr).
+// The port refused its settings (tcsetattr, SetCommState).
 Failure SetUpFailure(const std::string& path, int errorNumber);
+// The user may not open the port at path.
+Failure PermissionFailure(const std::string& path);
 // Opened, but no reply came from the ECU.
 Failure NoAnswerFailure(const std::string& path);
 // Bytes came back, but never a valid reply (a wrong line speed, noise).

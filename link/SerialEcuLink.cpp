@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <random>
 
+#include "Environment.h"
 #include "FailureText.h"
 #include "LastFailure.h"
 #include "PortChoice.h"
+#include "Utf8Path.h"
 
 namespace serlink {
 namespace {
 
 std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+  return platform::EnvironmentText(name).value_or(std::string());
 }
 
 int EnvInt(const char* name, int fallback, int low, int high) {
@@ -114,7 +115,7 @@ bool SerialEcuLink::OpenLink() {
   std::lock_guard lock(io_);
   ClosePort();
   if (byteLog_ == nullptr) {
-    if (!settings.byteLog.empty()) byteLog_ = std::fopen(settings.byteLog.c_str(), "a");
+    if (!settings.byteLog.empty()) byteLog_ = platform::OpenCFile(platform::PathFromUtf8(settings.byteLog), "a");
     if (byteLog_ == nullptr && logToStderr_) byteLog_ = stderr;
   }
   Failure failure;
@@ -125,10 +126,12 @@ bool SerialEcuLink::OpenLink() {
       SetLastFailure("The built-in virtual ECU did not start: " + error);
       return false;
     }
-    if (!OpenPort(sim_->PortPath(), settings, &failure)) {
+    auto stream = sim_->Open(settings.baud, &failure);
+    if (!stream) {
       SetLastFailure(failure);
       return false;
     }
+    UseStream(std::move(stream), sim_->PortPath(), settings);
     portNumber_ = 0;
     return true;
   }
@@ -183,6 +186,12 @@ bool SerialEcuLink::OpenPort(const std::string& path, const LinkSettings& settin
                              Failure* failure) {
   auto port = std::make_unique<SerialPort>();
   if (!port->Open(path, settings.baud, failure)) return false;
+  UseStream(std::move(port), path, settings);
+  return true;
+}
+
+void SerialEcuLink::UseStream(std::unique_ptr<ByteStream> stream, const std::string& path,
+                              const LinkSettings& settings) {
   Timing timing;
   timing.baud = settings.baud;
   timing.timeoutMs = settings.timeoutMs;
@@ -190,12 +199,11 @@ bool SerialEcuLink::OpenPort(const std::string& path, const LinkSettings& settin
   // A random first sequence number, so that a new session's first request
   // never looks like a repeat of the previous session's last one.
   std::random_device entropy;
-  port_ = std::move(port);
+  port_ = std::move(stream);
   portPath_ = path;
   channel_ = std::make_unique<Channel>(*port_, timing, static_cast<std::uint8_t>(entropy()));
   channel_->SetByteLog(byteLog_);
   state_ = State::Open;
-  return true;
 }
 
 bool SerialEcuLink::Probe() {

@@ -69,6 +69,8 @@ class SerialEcuLink final : public ecu::EcuLink {
                   bool keepAlive = false);
   bool Write(std::uint32_t code, int index, std::int32_t value);
   bool OpenPort(const std::string& path, const LinkSettings& settings, Failure* failure);
+  void UseStream(std::unique_ptr<ByteStream> stream, const std::string& path,
+                 const LinkSettings& settings);
   bool Probe();
   bool Search(const std::vector<std::string>& ports, const LinkSettings& settings, bool* denied);
   void ClosePort();
@@ -78,7 +80,7 @@ class SerialEcuLink final : public ecu::EcuLink {
   void KeepAliveLoop();
 
   std::mutex io_;  // one exchange on the line at a time
-  std::unique_ptr<SerialPort> port_;
+  std::unique_ptr<ByteStream> port_;  // a serial port, or the line to the built-in ECU
   std::unique_ptr<Channel> channel_;
   std::unique_ptr<EmbeddedSim> sim_;
   std::FILE* byteLog_ = nullptr;

@@ -1,20 +1,11 @@
 #include "LogWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace logging {
 namespace {
 
 constexpr std::size_t kMaxPending = 64 * 1024;
-
-std::string SystemError(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
 
 }  // namespace
 
@@ -54,15 +45,15 @@ bool LogWriter::Open(const std::filesystem::path& file, std::uint32_t startTime,
 
   std::error_code folderError;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), folderError);
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
+  std::string why;
+  if (!out_.Open(file, platform::RawFile::Mode::Create, &why)) {
     failed_ = true;
-    error_ = SystemError("cannot create the log");
+    error_ = "cannot create the log: " + why;
     return false;
   }
   const std::vector<std::uint8_t> preamble = EncodePreamble(startTime, channels_, info);
-  if (!WriteAll(preamble.data(), preamble.size())) {
-    Fail(SystemError("cannot write the log"));
+  if (!out_.Write(preamble.data(), preamble.size(), &why)) {
+    Fail("cannot write the log: " + why);
     return false;
   }
   written_ = preamble.size();
@@ -76,7 +67,7 @@ void LogWriter::StartBlock(BlockType type, double time) {
 }
 
 void LogWriter::AppendRecord(double time, std::span<const double> values) {
-  if (fd_ < 0 || failed_) return;
+  if (!out_.IsOpen() || failed_) return;
   StartBlock(BlockType::Record, time);
   const std::size_t first = pending_.size();
   for (std::size_t i = 0; i < channels_.size(); ++i) {
@@ -93,32 +84,19 @@ void LogWriter::AppendRecord(double time, std::span<const double> values) {
 }
 
 void LogWriter::AppendMarker(double time, std::string_view text) {
-  if (fd_ < 0 || failed_) return;
+  if (!out_.IsOpen() || failed_) return;
   StartBlock(BlockType::Marker, time);
   PutText(pending_, text, kMarkerTextSize);
   ++markers_;
   Flush();
 }
 
-bool LogWriter::WriteAll(const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool LogWriter::Flush() {
-  if (fd_ < 0 || failed_) return false;
+  if (!out_.IsOpen() || failed_) return false;
   if (pending_.empty()) return true;
-  if (!WriteAll(pending_.data(), pending_.size())) {
-    Fail(SystemError("cannot write the log"));
+  std::string why;
+  if (!out_.Write(pending_.data(), pending_.size(), &why)) {
+    Fail("cannot write the log: " + why);
     return false;
   }
   written_ += pending_.size();
@@ -132,16 +110,14 @@ void LogWriter::Fail(const std::string& why) {
   pending_.clear();
   // A part of a block would stop a reader short of what follows it; cut the
   // file back to the last whole block (a full disk still allows shrinking).
-  if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(written_)) == 0)
-    ::lseek(fd_, static_cast<off_t>(written_), SEEK_SET);
+  out_.Truncate(static_cast<std::int64_t>(written_));
 }
 
 void LogWriter::Close() {
-  if (fd_ < 0) return;
+  if (!out_.IsOpen()) return;
   Flush();
-  ::fdatasync(fd_);
-  ::close(fd_);
-  fd_ = -1;
+  out_.Sync();
+  out_.Close();
 }
 
 }  // namespace logging

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MlgFormat.h"
+#include "RawFile.h"
 
 namespace logging {
 
@@ -45,7 +46,7 @@ class LogWriter {
   // Flushes, makes the file durable and closes it.
   void Close();
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return out_.IsOpen(); }
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   const std::filesystem::path& File() const { return file_; }
@@ -57,9 +58,8 @@ class LogWriter {
  private:
   void StartBlock(BlockType type, double time);
   void Fail(const std::string& why);
-  bool WriteAll(const std::uint8_t* bytes, std::size_t size);
 
-  int fd_ = -1;
+  platform::RawFile out_;
   std::filesystem::path file_;
   std::vector<Channel> channels_;
   std::vector<std::uint8_t> pending_;

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "ConfCar.h"
+#include "DataFolder.h"
+#include "LocalTime.h"
 #include "RegularFiles.h"
 
 namespace fs = std::filesystem;
@@ -52,15 +54,7 @@ std::vector<fs::path> SnapshotFiles(const fs::path& ecuFolder) {
 }  // namespace
 
 fs::path DefaultFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  if (data != nullptr && *data == '/') {
-    base = data;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr ? home : ".") / ".local" / "share";
-  }
-  return base / "OXT srl" / "MirelVantor" / "History";
+  return platform::UserDataFolder() / "History";
 }
 
 std::string EcuFolderName(const ecu::Identification& id, std::string_view vehicleKey) {
@@ -77,8 +71,7 @@ fs::path JournalFile(const fs::path& folder, const ecu::Identification& id,
 
 std::string TimeStamp(std::chrono::system_clock::time_point time) {
   const std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = platform::LocalTime(t);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d_%H%M%S", &local);
   return text;

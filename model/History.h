@@ -19,7 +19,8 @@ namespace history {
 // Snapshots kept per ECU besides its first one, which is never deleted.
 constexpr int kKeptSnapshots = 100;
 
-// $XDG_DATA_HOME (or ~/.local/share) / "OXT srl/MirelVantor/History".
+// The user data folder's "History": $XDG_DATA_HOME (or ~/.local/share) /
+// "OXT srl/MirelVantor/History"; on Windows under %LOCALAPPDATA%.
 std::filesystem::path DefaultFolder();
 // The subfolder of one ECU: "ecu-T-V-F-N" from its identification; of one
 // car with that ECU, the same followed by "_" and the vehicle card's key.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "FileReplace.h"
 #include "History.h"
 #include "WriteJournal.h"
 
@@ -99,8 +100,8 @@ std::string WriteCardFile(const fs::path& folder, const Card& card) {
     out.flush();
     if (!out) return "cannot write " + fresh.string();
   }
-  fs::rename(fresh, file, error);
-  if (error) return "cannot write " + file.string() + ": " + error.message();
+  if (!platform::RenameOver(fresh, file, error))
+    return "cannot write " + file.string() + ": " + error.message();
   return {};
 }
 
@@ -187,8 +188,8 @@ std::string MoveHistory(const fs::path& from, const fs::path& to) {
     out.flush();
     if (!out) return "cannot write " + fresh.string();
   }
-  fs::rename(fresh, toJournal, error);
-  if (error) return "cannot write " + toJournal.string() + ": " + error.message();
+  if (!platform::RenameOver(fresh, toJournal, error))
+    return "cannot write " + toJournal.string() + ": " + error.message();
   fs::remove(fromJournal, error);
   return {};
 }

@@ -1,10 +1,5 @@
 #include "WriteJournal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +9,23 @@
 #include <system_error>
 
 #include "ConfCar.h"
+#include "LocalTime.h"
 #include "RegularFiles.h"
 
 const char* const kJournalHeader =
     "time,event,identifier,element,old value,new value,old raw,new raw,answer,note";
 
 namespace {
+
+// One character of a file the reader alone holds, without the lock each
+// plain getc takes (Windows has no getc_unlocked; its _getc_nolock is the same).
+int ReadChar(std::FILE* in) {
+#ifdef _WIN32
+  return _getc_nolock(in);
+#else
+  return getc_unlocked(in);
+#endif
+}
 
 constexpr std::size_t kFieldCount = 10;
 
@@ -92,8 +98,7 @@ bool ParseOptionalInt(const std::string& text, int* value) {
 
 std::string JournalTime(std::chrono::system_clock::time_point time) {
   const std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = platform::LocalTime(t);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
@@ -181,8 +186,7 @@ JournalWriter::~JournalWriter() {
 }
 
 void JournalWriter::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  out_.Close();
 }
 
 void JournalWriter::SetFile(const std::filesystem::path& file) {
@@ -235,46 +239,23 @@ void JournalWriter::Append(const JournalLine& line) {
 }
 
 bool JournalWriter::AppendText(std::string text, std::string* why) {
-  if (fd_ < 0) {
+  if (!out_.IsOpen()) {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     // Never blocks (a FIFO in its place) and never appends to anything but a
     // regular file.
-    fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd_ < 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-      *why = "not a regular file";
-      return false;
-    }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (!out_.Open(file_, platform::RawFile::Mode::Append, why)) return false;
   }
   // A new file starts with the header; a last line cut short is ended first.
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  if (info.st_size == 0) {
+  const std::int64_t size = out_.Size(why);
+  if (size < 0) return false;
+  if (size == 0) {
     text = std::string(kJournalHeader) + '\n' + text;
   } else {
     char last = '\n';
-    if (::pread(fd_, &last, 1, info.st_size - 1) == 1 && last != '\n') text = '\n' + text;
+    if (out_.ReadAt(size - 1, &last, 1) && last != '\n') text = '\n' + text;
   }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *why = n == 0 ? std::strerror(ENOSPC) : std::strerror(errno);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return out_.Write(text.data(), text.size(), why);
 }
 
 JournalReading ReadJournal(const std::filesystem::path& file, std::string_view since) {
@@ -289,9 +270,9 @@ JournalReading ReadJournal(const std::filesystem::path& file, std::string_view s
     // of a longer one is passed over, not gathered.
     text.clear();
     bool tooLong = false;
-    int c = getc_unlocked(in);
+    int c = ReadChar(in);
     if (c == EOF) break;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(in)) {
+    for (; c != EOF && c != '\n'; c = ReadChar(in)) {
       if (text.size() < kMaxJournalLineLength + 1)
         text.push_back(static_cast<char>(c));
       else

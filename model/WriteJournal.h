@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RawFile.h"
 #include "WriteObserver.h"
 
 // The first line of every journal file.
@@ -81,7 +82,7 @@ class JournalWriter final : public WriteObserver {
   void Close();
 
   std::filesystem::path file_;
-  int fd_ = -1;
+  platform::RawFile out_;
   FailureReport report_;
   bool failed_ = false;
   bool reported_ = false;

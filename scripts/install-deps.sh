@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs every Debian package the project needs to build, test and run,
+# the Windows cross-build and Wine, which runs its tests, among them.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   desktop-file-utils appstream
   poppler-utils
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 SUDO=""

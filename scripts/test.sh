@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it twice (plain, and with
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both.
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both;
+# then cross-builds the parts below the windows for Windows (mingw-w64) and
+# runs their tests under Wine, ecuctl.exe against ecu-sim included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,3 +26,8 @@ echo "== plain build =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build =="
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMV_SANITIZE=ON
+echo "== Windows build (mingw-w64), tests under Wine =="
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DMV_BUILD_GUI=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+cmake --build build-windows -j "$jobs"
+bash scripts/windows-tests.sh build build-windows

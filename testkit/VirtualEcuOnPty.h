@@ -52,7 +52,7 @@ class EcuOnPty {
     std::string error;
     if (!pty_.Open(&error)) ADD_FAILURE() << error;
     ecu_ = std::make_unique<vecu::VirtualEcu>(std::move(ecuOptions));
-    server_ = std::make_unique<vecu::EcuServer>(*ecu_, pty_.MasterFd(), serve);
+    server_ = std::make_unique<vecu::EcuServer>(*ecu_, pty_, serve);
     thread_ = std::thread([this] { server_->Run(stop_); });
   }
   ~EcuOnPty() {

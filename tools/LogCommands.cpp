@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -11,15 +10,13 @@
 #include "ConfCar.h"
 #include "CsvExport.h"
 #include "HistoryCommands.h"
+#include "Interrupt.h"
 #include "LivePolling.h"
+#include "LocalTime.h"
 #include "LogReader.h"
 #include "SessionRecorder.h"
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 struct Options {
   std::vector<std::string> operands;
@@ -81,8 +78,7 @@ const char* TypeName(logging::ValueType type) {
 
 std::string LocalTime(std::uint32_t unixSeconds) {
   const std::time_t t = unixSeconds;
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = platform::LocalTime(t);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
@@ -119,13 +115,7 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
     return kExitBadFile;
   }
 
-  interrupted = 0;
-  struct sigaction action {};
-  struct sigaction previous {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previous);
-  sigaction(SIGTERM, &action, nullptr);
+  const platform::InterruptWatch interruptWatch;
 
   live::Poller poller(&link, &store);
   poller.SetSlowAtLeastEverySecond(o.rate != 10);
@@ -135,7 +125,7 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
   auto next = begin;
   std::uint64_t slowBlocks = 0;
   bool lost = false;
-  while (!interrupted && (o.seconds == 0 || std::chrono::steady_clock::now() < end)) {
+  while (!platform::InterruptWatch::Interrupted() && (o.seconds == 0 || std::chrono::steady_clock::now() < end)) {
     const live::Sample sample = poller.Poll();
     recorder.Take(sample);
     if (sample.slowRead) ++slowBlocks;
@@ -152,8 +142,6 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   recorder.Stop();
-  sigaction(SIGINT, &previous, nullptr);
-  signal(SIGTERM, SIG_DFL);
   link.Disconnect();
 
   out << recorder.Records() << " records written to " << file << " in " << Fixed(elapsed, 1)

@@ -5,12 +5,14 @@
 #include "CheckCommand.h"
 #include "Companion.h"
 #include "LinkLoader.h"
+#include "ProgramFolder.h"
 #ifdef MV_WITH_REPORT
 #include "ReportCommand.h"
 #endif
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 on every system, so a file name keeps every character.
+  std::vector<std::string> args = platform::CommandArguments(argc, argv);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::cout << CompanionUsage();
     return args.empty() ? kExitUsage : kExitOk;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
   }
   vecu::VirtualEcu ecu(options.ecu);
-  vecu::EcuServer server(ecu, pty.MasterFd(), options.serve);
+  vecu::EcuServer server(ecu, pty, options.serve);
   gServer = &server;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) Install(signal);
   std::printf("%s\n", pty.SlavePath().c_str());

@@ -21,7 +21,7 @@ void Write(const fs::path& file, std::size_t bytes) {
 std::vector<std::string> Left(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) names.push_back(fs::relative(e.path(), folder).string());
+    if (e.is_regular_file()) names.push_back(fs::relative(e.path(), folder).generic_string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -2,12 +2,11 @@
 // afterwards, and a file's bytes.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,12 @@ inline std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "logging-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device entropy;
+    for (;;) {
+      path_ = std::filesystem::temp_directory_path() /
+              ("logging-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+      if (std::filesystem::create_directory(path_)) break;  // new, so ours alone
+    }
   }
   ~TempFolder() {
     std::error_code ignored;

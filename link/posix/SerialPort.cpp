@@ -97,6 +97,10 @@ bool SerialPort::Open(const std::string& path, int baud, Failure* failure) {
   return true;
 }
 
+bool SerialPort::IsOpen() const {
+  return fd_ >= 0;
+}
+
 void SerialPort::Close() {
   if (fd_ >= 0) {
     ::ioctl(fd_, TIOCNXCL);
