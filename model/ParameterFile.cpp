@@ -9,6 +9,7 @@
 #include "ParameterFileReader.h"
 #include "ParameterTable.h"
 #include "RegularFiles.h"
+#include "Utf8Path.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool ConfCar::SaveFile() {
   // Written beside the old file and renamed over it only when complete, so a
   // failure half-way never leaves a truncated file in place of a good one.
   saveError_.clear();
-  return regularfile::Replace(std::filesystem::path(FileName()), text.str(), &saveError_);
+  return regularfile::Replace(platform::PathFromUtf8(FileName()), text.str(), &saveError_);
 }
 
 void ConfCar::TakeFileValues(const paramfile::Reading& reading) {

@@ -7,6 +7,7 @@
 
 #include "ParameterTable.h"
 #include "RegularFiles.h"
+#include "Utf8Path.h"
 
 namespace paramfile {
 namespace {
@@ -258,7 +259,7 @@ Reading ReadFile(const std::string& path) {
   constexpr std::size_t kEnough = 64 * 1024;
   std::string bytes;
   std::string why;
-  if (!regularfile::ReadStart(path, kEnough, &bytes, &why)) {
+  if (!regularfile::ReadStart(platform::PathFromUtf8(path), kEnough, &bytes, &why)) {
     Reading reading;
     reading.problem = why;
     return reading;

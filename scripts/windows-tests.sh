@@ -48,7 +48,11 @@ commands=(
   "get 25"
   "set 61 2 120"
   "get 61"
-  "read @DIR@/ecu.dmr"
+  "read @DIR@/Niccolò/ecu.dmr"
+  "set 56 3000"
+  "write @DIR@/Niccolò/ecu.dmr"
+  "get 56"
+  "get 99"
 )
 
 # Runs every command with the given ecuctl; output and exit codes to $2.
@@ -66,16 +70,20 @@ run_all() {
   tr -d '\r' <"$out" >"$out.unix" && mv "$out.unix" "$out"
 }
 
+# A folder whose name is not ASCII: paths must keep every character.
+mkdir -p "$work/Niccolò"
+export LC_ALL=C.UTF-8
+
 start_sim "$work/linux.log" "$work/linux-port"
 XDG_DATA_HOME="$work/linux-data" SEROXT_PORT="$work/linux-port" \
   run_all "$linux/bin/ecuctl" "$work/linux.out" "$work"
-mv "$work/ecu.dmr" "$work/linux.dmr"
+mv "$work/Niccolò/ecu.dmr" "$work/linux.dmr"
 
 start_sim "$work/windows.log" "$work/windows-port"
 ln -sf "$(readlink -f "$work/windows-port")" "$WINEPREFIX/dosdevices/com7"
 windir=$(winepath -w "$work" 2>/dev/null)
 SEROXT_PORT=COM7 run_all "wine $windows/bin/ecuctl.exe" "$work/windows.out" "$windir"
-mv "$work/ecu.dmr" "$work/windows.dmr"
+mv "$work/Niccolò/ecu.dmr" "$work/windows.dmr"
 
 status=0
 # The port's and the folder's names are all that may differ.

@@ -12,6 +12,7 @@
 #include "LogReader.h"
 #include "Parameters.h"
 #include "ResultFile.h"
+#include "Utf8Path.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "ecuctl: " << error << " (ecuctl help shows the commands)\n";
     return kExitUsage;
   }
-  const logging::ReadResult read = logging::ReadLog(options.file);
+  const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(options.file));
   if (!read.ok) {
     err << "ecuctl: " << options.file << " cannot be read: " << read.error << "\n";
     return kExitBadFile;

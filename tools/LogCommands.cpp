@@ -15,12 +15,13 @@
 #include "LocalTime.h"
 #include "LogReader.h"
 #include "SessionRecorder.h"
+#include "Utf8Path.h"
 
 namespace {
 
 struct Options {
   std::vector<std::string> operands;
-  int rate = 10;  // polls a second; 0: as fast as the line allows
+  int rate = 10;    // polls a second; 0: as fast as the line allows
   int seconds = 0;  // 0: until interrupted
 };
 
@@ -102,13 +103,14 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
   }
 
   logging::SessionRecorder recorder;
-  const std::string rateText = o.rate == 0 ? "as fast as the line allows"
-                                           : std::to_string(o.rate) + " Hz";
+  const std::string rateText =
+      o.rate == 0 ? "as fast as the line allows" : std::to_string(o.rate) + " Hz";
   const std::string info = "ECU type " + std::to_string(id.typeCode) + " variant " +
                            std::to_string(id.variant) + " version " + std::to_string(id.version) +
                            "; recorded by ecuctl; rate " + rateText;
   const auto started = std::chrono::system_clock::now();
-  if (!recorder.Start(file, static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(started)),
+  if (!recorder.Start(platform::PathFromUtf8(file),
+                      static_cast<std::uint32_t>(std::chrono::system_clock::to_time_t(started)),
                       info)) {
     link.Disconnect();
     err << "ecuctl: " << file << ": " << recorder.Error() << "\n";
@@ -125,7 +127,8 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
   auto next = begin;
   std::uint64_t slowBlocks = 0;
   bool lost = false;
-  while (!platform::InterruptWatch::Interrupted() && (o.seconds == 0 || std::chrono::steady_clock::now() < end)) {
+  while (!platform::InterruptWatch::Interrupted() &&
+         (o.seconds == 0 || std::chrono::steady_clock::now() < end)) {
     const live::Sample sample = poller.Poll();
     recorder.Take(sample);
     if (sample.slowRead) ++slowBlocks;
@@ -136,8 +139,10 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
     if (recorder.Failed()) break;
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
     const auto now = std::chrono::steady_clock::now();
-    if (next > now) std::this_thread::sleep_until(next);
-    else next = now;
+    if (next > now)
+      std::this_thread::sleep_until(next);
+    else
+      next = now;
   }
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -160,7 +165,7 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
 }
 
 int Info(const Options& o, std::ostream& out, std::ostream& err) {
-  const logging::ReadResult read = logging::ReadLog(o.operands[0]);
+  const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(o.operands[0]));
   if (!read.ok) {
     err << "ecuctl: " << o.operands[0] << ": " << read.error << "\n";
     return kExitBadFile;
@@ -174,13 +179,14 @@ int Info(const Options& o, std::ostream& out, std::ostream& err) {
         << " scale " << c.scale << "\n";
   }
   out << "markers " << log.markers.size() << "\n";
-  for (const logging::Marker& m : log.markers) out << "  " << Fixed(m.time, 3) << " s " << m.text << "\n";
+  for (const logging::Marker& m : log.markers)
+    out << "  " << Fixed(m.time, 3) << " s " << m.text << "\n";
   if (!log.stoppedEarly.empty()) out << "read up to: " << log.stoppedEarly << "\n";
   return kExitOk;
 }
 
 int Csv(const Options& o, std::ostream& out, std::ostream& err) {
-  const logging::ReadResult read = logging::ReadLog(o.operands[0]);
+  const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(o.operands[0]));
   if (!read.ok) {
     err << "ecuctl: " << o.operands[0] << ": " << read.error << "\n";
     return kExitBadFile;
@@ -192,7 +198,7 @@ int Csv(const Options& o, std::ostream& out, std::ostream& err) {
     return kExitOk;
   }
   std::string error;
-  if (!logging::ExportCsv(read.log, o.operands[1], &error)) {
+  if (!logging::ExportCsv(read.log, platform::PathFromUtf8(o.operands[1]), &error)) {
     err << "ecuctl: " << error << "\n";
     return kExitBadFile;
   }
