@@ -15,6 +15,11 @@
 #                            not /usr, as GNUInstallDirs does; by the
 #                            maintainer scripts in the Debian package)
 #
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/InstallWindows.cmake)
+  return()
+endif()
+
 # Only the GUI build has a program to install.
 if(NOT MV_BUILD_GUI)
   return()
