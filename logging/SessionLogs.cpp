@@ -1,11 +1,16 @@
 #include "SessionLogs.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "History.h"
+#include "MlgFormat.h"
+#include "RegularFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -13,11 +18,49 @@ namespace logging {
 namespace {
 
 struct KeptLog {
-  std::string ecu;   // the ECU's folder name without a car's key
-  std::string name;  // the file's name: its start time
+  std::string ecu;  // the ECU's folder name without a car's key
+  std::int64_t written = 0;  // when it was written: its start time, Unix seconds
   fs::path file;
   std::uintmax_t size = 0;
 };
+
+// A session log's own name: "YYYY-MM-DD_HHMMSS.mlg", or with "_2", "_3" ...
+// for a second session in the same second.
+bool IsSessionLogName(const std::string& name) {
+  const std::string pattern = "dddd-dd-dd_dddddd";
+  if (name.size() < pattern.size() + 4 || name.compare(name.size() - 4, 4, ".mlg") != 0)
+    return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (pattern[i] == 'd' ? !digit : name[i] != pattern[i]) return false;
+  }
+  const std::string rest = name.substr(pattern.size(), name.size() - 4 - pattern.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest.size() > 7 || rest[0] != '_') return false;
+  return std::all_of(rest.begin() + 1, rest.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The start time in a log's header; nullopt when the file does not start
+// with a header of the format this program writes.
+std::optional<std::uint32_t> HeaderTime(const fs::path& file) {
+  std::string start;
+  if (!regularfile::ReadStart(file, kHeaderSize, &start, nullptr) || start.size() < kHeaderSize)
+    return std::nullopt;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(start.data());
+  if (GetText(b, 6) != "MLVLG" || b[5] != 0 || GetU16(b + 6) != kFormatVersion)
+    return std::nullopt;
+  return GetU32(b + 8);
+}
+
+// The file's last write, in Unix seconds.
+std::int64_t FileTime(const fs::path& file) {
+  std::error_code error;
+  const auto time = fs::last_write_time(file, error);
+  if (error) return 0;
+  const auto system = std::chrono::file_clock::to_sys(time);
+  return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
 
 // The ECU a folder belongs to: its name up to the car's key.
 std::string EcuOf(const std::string& folderName) {
@@ -35,15 +78,22 @@ std::vector<KeptLog> ListLogs(const fs::path& logs) {
     for (fs::directory_iterator files(folders->path(), inner); !inner && files != end;
          files.increment(inner)) {
       std::error_code ignored;
-      if (!files->is_regular_file(ignored) || files->path().extension() != ".mlg") continue;
+      // Only the program's own session logs: its name pattern and a header
+      // it can read. Any other file, whatever its name or size, is not
+      // counted and never removed.
+      if (files->is_symlink(ignored) || !files->is_regular_file(ignored) ||
+          !IsSessionLogName(files->path().filename().string()))
+        continue;
+      const auto started = HeaderTime(files->path());
+      if (!started) continue;
       const std::uintmax_t size = files->file_size(ignored);
-      found.push_back({ecu, files->path().filename().string(), files->path(),
+      found.push_back({ecu, *started != 0 ? *started : FileTime(files->path()), files->path(),
                        ignored ? 0 : size});
     }
   }
-  // Names are start times: oldest first, across every folder.
+  // Oldest first by when each was written, across every folder.
   std::sort(found.begin(), found.end(), [](const KeptLog& a, const KeptLog& b) {
-    return a.name != b.name ? a.name < b.name : a.file < b.file;
+    return a.written != b.written ? a.written < b.written : a.file < b.file;
   });
   return found;
 }

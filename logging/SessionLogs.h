@@ -32,10 +32,13 @@ std::filesystem::path EcuLogFolder(const std::filesystem::path& logs,
 std::filesystem::path NewLogFile(const std::filesystem::path& ecuFolder,
                                  std::chrono::system_clock::time_point start);
 
-// Removes the oldest logs until each ECU keeps at most keepPerEcu and all of
-// them together take at most maxBytes; `spare` (the log being written) is
-// never removed. Only files ending in ".mlg" in the ECU folders count. The
-// files removed, oldest first.
+// Removes the oldest session logs until each ECU keeps at most keepPerEcu
+// and all of them together take at most maxBytes; `spare` (the log being
+// written) is never removed. Only the program's own session logs count and
+// go: in the ECU folders, named as NewLogFile names them, starting with a
+// header the reader knows. Oldest is by the start time in that header (the
+// file's time where the header holds none). Every other file is left alone
+// and out of the count. The files removed, oldest first.
 std::vector<std::filesystem::path> ApplyLogRetention(const std::filesystem::path& logs,
                                                      const std::filesystem::path& spare,
                                                      int keepPerEcu = kKeptLogsPerEcu,
