@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <sstream>
+
+#include "RegularFiles.h"
 
 namespace logging {
 namespace {
@@ -66,15 +68,13 @@ void WriteCsv(const Log& log, std::ostream& out) {
 }
 
 bool ExportCsv(const Log& log, const std::filesystem::path& file, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (error) *error = "cannot create " + file.string();
-    return false;
-  }
+  // Written aside and put in place whole, as a configuration is saved: a FIFO,
+  // a device or a folder is refused instead of blocking or being replaced.
+  std::ostringstream out;
   WriteCsv(log, out);
-  out.flush();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
+  std::string why;
+  if (!regularfile::Replace(file, out.str(), &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;

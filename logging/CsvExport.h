@@ -15,7 +15,9 @@
 namespace logging {
 
 void WriteCsv(const Log& log, std::ostream& out);
-// False, with why, when the file cannot be written.
+// Puts the CSV in file whole (written aside, then renamed over it; a symlink
+// is written through). False, with why, when the file cannot be written or
+// is no regular file (a FIFO, a device, a folder); nothing is changed then.
 bool ExportCsv(const Log& log, const std::filesystem::path& file, std::string* error);
 
 }  // namespace logging

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "Companion.h"
@@ -186,6 +187,15 @@ int Info(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int Csv(const Options& o, std::ostream& out, std::ostream& err) {
+  // The CSV never goes over the log itself, by its own name or through a link.
+  if (o.operands.size() == 2) {
+    std::error_code error;
+    if (std::filesystem::equivalent(platform::PathFromUtf8(o.operands[0]),
+                                    platform::PathFromUtf8(o.operands[1]), error)) {
+      err << "ecuctl: " << o.operands[1] << " is the log itself: give the CSV another name\n";
+      return kExitUsage;
+    }
+  }
   const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(o.operands[0]));
   if (!read.ok) {
     err << "ecuctl: " << o.operands[0] << ": " << read.error << "\n";

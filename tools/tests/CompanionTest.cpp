@@ -2,6 +2,7 @@
 // on a real pseudo-terminal.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "Companion.h"
 #include "ConfCar.h"
 #include "EcuMemory.h"
+#include "LogWriter.h"
 #include "VirtualEcuOnPty.h"
 
 namespace {
@@ -312,6 +314,46 @@ TEST_F(Companion, LogCommandMistakesAndBadLogs) {
   }
   EXPECT_NE(Ecuctl("", "log-info " + File("not-a-log.mlg")).output.find("not an MLVLG log"),
             std::string::npos);
+}
+
+// log-csv never puts its CSV over the log, by the log's own name or through
+// a link, and never opens what is no regular file (a FIFO would block it for
+// ever); the log keeps every byte.
+TEST_F(Companion, LogCsvNeverGoesOverTheLogNorIntoAFifo) {
+  const std::string log = File("kept.mlg");
+  {
+    logging::LogWriter writer;
+    const logging::Channel rpm{logging::ValueType::U16, "RPM", "rpm"};
+    ASSERT_TRUE(writer.Open(log, 1700000000, {&rpm, 1}, "test"));
+    for (int i = 0; i < 50; ++i) {
+      const double value = 800 + i;
+      writer.AppendRecord(i * 0.1, {&value, 1});
+    }
+    writer.Close();
+  }
+  const auto bytes = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes(log);
+  fs::create_symlink(log, File("link.mlg"));
+  ASSERT_EQ(::mkfifo(File("pipe.csv").c_str(), 0600), 0);
+  fs::create_directory(File("folder.csv"));
+  const std::pair<std::string, int> cases[] = {
+      {"log-csv " + log + " " + log, kExitUsage},
+      {"log-csv " + log + " " + File("link.mlg"), kExitUsage},
+      {"log-csv " + File("link.mlg") + " " + log, kExitUsage},
+      {"log-csv " + log + " " + File("pipe.csv"), kExitBadFile},
+      {"log-csv " + log + " " + File("folder.csv"), kExitBadFile},
+  };
+  for (const auto& [args, code] : cases) {
+    const Outcome run = Ecuctl("", args);
+    EXPECT_EQ(run.code, code) << args << ": " << run.output;
+    EXPECT_EQ(bytes(log), before) << args;
+  }
+  EXPECT_TRUE(fs::is_fifo(File("pipe.csv")));
+  EXPECT_EQ(Ecuctl("", "log-csv " + log + " " + File("new.csv")).code, kExitOk);
+  EXPECT_EQ(bytes(File("new.csv")).rfind("RPM", 0), 0u) << bytes(File("new.csv")).substr(0, 80);
 }
 
 TEST_F(Companion, ALostEcuDuringACommand) {
