@@ -123,6 +123,14 @@ ReadResult ParseLog(std::span<const std::uint8_t> bytes) {
       double time = 0;
       if (timeChannel >= 0) {
         time = log.values[log.values.size() - count + static_cast<std::size_t>(timeChannel)];
+        // A time that is no number would make every later time, duration and
+        // marker time none either: the log is read up to the record before.
+        if (!std::isfinite(time)) {
+          log.values.resize(log.values.size() - count);
+          log.stoppedEarly =
+              "the record at byte " + std::to_string(at) + " has a time that is not a number";
+          break;
+        }
       } else if (!log.times.empty()) {
         time = log.times.back() + StampDistance(stamps.back(), stamp);
       }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "EcuChannels.h"
+#include "LogReader.h"
 #include "LogWriter.h"
 #include "MlgFormat.h"
 #include "TempFolder.h"
@@ -103,3 +106,38 @@ TEST(MlgLayout, BlockStampWrapsEvery655Milliseconds) {
 }
 
 }  // namespace
+
+// A time channel holding no number (NaN, an infinity) would make the
+// duration and every later marker time none too: the log is read up to the
+// record before it, and says why.
+TEST(MlgLayout, ATimeThatIsNoNumberEndsTheReadingWithTheReason) {
+  const std::array<Channel, 2> channels = {
+      Channel{ValueType::F32, "Time", "s"},
+      Channel{ValueType::U16, "RPM", "rpm"},
+  };
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()}) {
+    std::vector<std::uint8_t> bytes = logging::EncodePreamble(1700000000, channels, "");
+    const auto record = [&bytes](std::uint8_t counter, float time, std::uint16_t rpm) {
+      bytes.insert(bytes.end(), {0, counter, 0, 0});
+      std::vector<std::uint8_t> values;
+      logging::PutU32(values, std::bit_cast<std::uint32_t>(time));
+      logging::PutU16(values, rpm);
+      unsigned sum = 0;
+      for (std::uint8_t v : values) sum += v;
+      bytes.insert(bytes.end(), values.begin(), values.end());
+      bytes.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+    };
+    record(0, 0.0f, 800);
+    record(1, 0.1f, 810);
+    record(2, bad, 820);
+    record(3, 0.3f, 830);
+    const logging::ReadResult read = logging::ParseLog(bytes);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.log.Records(), 2u);
+    EXPECT_EQ(read.log.values.size(), 2u * channels.size());
+    EXPECT_FLOAT_EQ(static_cast<float>(read.log.Duration()), 0.1f);
+    EXPECT_NE(read.log.stoppedEarly.find("not a number"), std::string::npos)
+        << read.log.stoppedEarly;
+  }
+}
