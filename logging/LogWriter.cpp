@@ -23,7 +23,7 @@ bool LogWriter::Open(const std::filesystem::path& file, std::uint32_t startTime,
   file_ = file;
   failed_ = false;
   error_.clear();
-  records_ = markers_ = 0;
+  records_ = markers_ = recordsOnDisk_ = markersOnDisk_ = 0;
   counter_ = 0;
   lastFlush_ = 0;
   pending_.clear();
@@ -53,7 +53,11 @@ bool LogWriter::Open(const std::filesystem::path& file, std::uint32_t startTime,
   }
   const std::vector<std::uint8_t> preamble = EncodePreamble(startTime, channels_, info);
   if (!out_.Write(preamble.data(), preamble.size(), &why)) {
+    // Not even the header fits (the disk is full): no empty log is left.
     Fail("cannot write the log: " + why);
+    out_.Close();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     return false;
   }
   written_ = preamble.size();
@@ -101,6 +105,8 @@ bool LogWriter::Flush() {
   }
   written_ += pending_.size();
   pending_.clear();
+  recordsOnDisk_ = records_;
+  markersOnDisk_ = markers_;
   return true;
 }
 

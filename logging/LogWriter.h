@@ -50,8 +50,13 @@ class LogWriter {
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   const std::filesystem::path& File() const { return file_; }
+  // Records and markers taken so far, and of those the ones in the file: a
+  // block reaches it at the next flush, and a failed write (a full disk)
+  // leaves the file at its last whole block.
   std::uint64_t Records() const { return records_; }
   std::uint64_t Markers() const { return markers_; }
+  std::uint64_t RecordsOnDisk() const { return recordsOnDisk_; }
+  std::uint64_t MarkersOnDisk() const { return markersOnDisk_; }
   // Bytes in the file after the last flush.
   std::uint64_t Size() const { return written_; }
 
@@ -66,6 +71,8 @@ class LogWriter {
   std::uint64_t written_ = 0;
   std::uint64_t records_ = 0;
   std::uint64_t markers_ = 0;
+  std::uint64_t recordsOnDisk_ = 0;
+  std::uint64_t markersOnDisk_ = 0;
   std::uint8_t counter_ = 0;
   double lastFlush_ = 0;
   bool failed_ = false;

@@ -43,6 +43,8 @@ class SessionRecorder {
   const std::filesystem::path& File() const { return writer_.File(); }
   std::uint64_t Records() const { return writer_.Records(); }
   std::uint64_t Markers() const { return writer_.Markers(); }
+  std::uint64_t RecordsOnDisk() const { return writer_.RecordsOnDisk(); }
+  std::uint64_t MarkersOnDisk() const { return writer_.MarkersOnDisk(); }
   const EcuRecord& Latest() const { return folder_.Record(); }
 
  private:

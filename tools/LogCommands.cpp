@@ -150,10 +150,12 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
   recorder.Stop();
   link.Disconnect();
 
-  out << recorder.Records() << " records written to " << file << " in " << Fixed(elapsed, 1)
-      << " s: " << Fixed(elapsed > 0 ? static_cast<double>(recorder.Records()) / elapsed : 0, 1)
+  // What the file holds, not what was taken: on a full disk the rest is lost.
+  out << recorder.RecordsOnDisk() << " records written to " << file << " in " << Fixed(elapsed, 1)
+      << " s: "
+      << Fixed(elapsed > 0 ? static_cast<double>(recorder.RecordsOnDisk()) / elapsed : 0, 1)
       << " records/s (asked: " << rateText << "), " << slowBlocks << " slow blocks, "
-      << recorder.Markers() << " markers\n";
+      << recorder.MarkersOnDisk() << " markers\n";
   if (recorder.Failed()) {
     err << "ecuctl: " << file << ": " << recorder.Error() << "; the log holds what came before\n";
     return kExitBadFile;

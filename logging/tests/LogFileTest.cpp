@@ -303,6 +303,9 @@ TEST(LogFile, AFullDiskStopsTheWriterAtAWholeBlock) {
     }
     writer.AppendMarker(3, "after the failure");
     writer.Close();
+    // What the writer says the file holds, for the parent to compare.
+    std::ofstream(folder / "count") << writer.RecordsOnDisk() << ' ' << writer.MarkersOnDisk()
+                                    << ' ' << writer.Records();
     _exit(writer.Failed() && writer.Error().find("cannot write the log") == 0 ? 0 : 2);
   }
   int status = 0;
@@ -318,6 +321,33 @@ TEST(LogFile, AFullDiskStopsTheWriterAtAWholeBlock) {
   EXPECT_TRUE(read.log.markers.empty());
   for (std::size_t r = 0; r < read.log.Records(); ++r)
     ASSERT_EQ(read.log.Value(r, 1), 1000.0 + static_cast<double>(r));
+  // The count told is the count in the file, not the count taken.
+  std::uint64_t onDisk = 0, markersOnDisk = 0, taken = 0;
+  std::ifstream(folder / "count") >> onDisk >> markersOnDisk >> taken;
+  EXPECT_EQ(onDisk, read.log.Records());
+  EXPECT_EQ(markersOnDisk, 0u);
+  EXPECT_LT(onDisk, taken) << "the records taken before the failure are more than the file holds";
+}
+
+// A disk full before the header fits leaves no empty log behind.
+TEST(LogFile, ADiskFullFromTheStartLeavesNoFile) {
+  TempFolder folder;
+  const auto file = folder / "none.mlg";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {10, 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    logging::LogWriter writer;
+    const bool opened = writer.Open(file, 0, std::array<Channel, 1>{kTime}, "full");
+    _exit(!opened && writer.Failed() && writer.RecordsOnDisk() == 0 ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(LogFile, AFileThatCannotBeMadeIsToldAtOnce) {
