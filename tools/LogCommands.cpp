@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "Companion.h"
@@ -16,6 +17,7 @@
 #include "LocalTime.h"
 #include "LogReader.h"
 #include "SessionRecorder.h"
+#include "TerminalText.h"
 #include "Utf8Path.h"
 
 namespace {
@@ -173,17 +175,19 @@ int Info(const Options& o, std::ostream& out, std::ostream& err) {
     err << "ecuctl: " << o.operands[0] << ": " << read.error << "\n";
     return kExitBadFile;
   }
+  // Texts from the file go to the terminal with their control characters
+  // shown, never acted on.
   const logging::Log& log = read.log;
-  out << "file " << o.operands[0] << "\nstarted " << LocalTime(log.startTime) << "\ninfo "
-      << log.info << "\nrecords " << log.Records() << "\nduration " << Fixed(log.Duration(), 3)
-      << " s\nchannels " << log.channels.size() << "\n";
+  out << "file " << Printable(o.operands[0]) << "\nstarted " << LocalTime(log.startTime)
+      << "\ninfo " << Printable(log.info) << "\nrecords " << log.Records() << "\nduration "
+      << Fixed(log.Duration(), 3) << " s\nchannels " << log.channels.size() << "\n";
   for (const logging::Channel& c : log.channels) {
-    out << "  " << c.name << " [" << (c.units.empty() ? "-" : c.units) << "] " << TypeName(c.type)
-        << " scale " << c.scale << "\n";
+    out << "  " << Printable(c.name) << " [" << (c.units.empty() ? "-" : Printable(c.units))
+        << "] " << TypeName(c.type) << " scale " << c.scale << "\n";
   }
   out << "markers " << log.markers.size() << "\n";
   for (const logging::Marker& m : log.markers)
-    out << "  " << Fixed(m.time, 3) << " s " << m.text << "\n";
+    out << "  " << Fixed(m.time, 3) << " s " << Printable(m.text) << "\n";
   if (!log.stoppedEarly.empty()) out << "read up to: " << log.stoppedEarly << "\n";
   return kExitOk;
 }
@@ -206,7 +210,11 @@ int Csv(const Options& o, std::ostream& out, std::ostream& err) {
   if (!read.log.stoppedEarly.empty())
     err << "ecuctl: " << o.operands[0] << ": read up to: " << read.log.stoppedEarly << "\n";
   if (o.operands.size() == 1) {
-    logging::WriteCsv(read.log, out);
+    // To the terminal: line by line, control characters shown.
+    std::ostringstream csv;
+    logging::WriteCsv(read.log, csv);
+    std::istringstream lines(csv.str());
+    for (std::string line; std::getline(lines, line);) out << Printable(line) << "\n";
     return kExitOk;
   }
   std::string error;

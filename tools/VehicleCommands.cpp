@@ -6,6 +6,7 @@
 #include "Companion.h"
 #include "History.h"
 #include "HistoryCommands.h"
+#include "TerminalText.h"
 #include "VehicleCard.h"
 
 namespace {
@@ -23,15 +24,17 @@ const std::map<std::string, std::string vehicle::Card::*> kOptions = {
     {"--notes", &vehicle::Card::notes},
 };
 
+// A card kept on disk may hold anything: its texts reach the terminal with
+// their control characters shown, never acted on.
 void Print(const vehicle::StoredCard& stored, std::ostream& out) {
   const vehicle::Card& c = stored.card;
-  out << stored.key << "  plate " << (c.plate.empty() ? "-" : c.plate) << ", VIN "
-      << (c.vin.empty() ? "-" : c.vin);
-  if (!c.make.empty() || !c.model.empty()) out << ", " << c.make << ' ' << c.model;
-  if (!c.owner.empty()) out << ", owner " << c.owner;
-  if (!c.odometer.empty()) out << ", " << c.odometer << " km";
-  if (!c.chosen.empty()) out << ", chosen " << c.chosen;
-  out << "\n";
+  std::string line = stored.key + "  plate " + (c.plate.empty() ? "-" : c.plate) + ", VIN " +
+                     (c.vin.empty() ? "-" : c.vin);
+  if (!c.make.empty() || !c.model.empty()) line += ", " + c.make + ' ' + c.model;
+  if (!c.owner.empty()) line += ", owner " + c.owner;
+  if (!c.odometer.empty()) line += ", " + c.odometer + " km";
+  if (!c.chosen.empty()) line += ", chosen " + c.chosen;
+  out << Printable(line) << "\n";
 }
 
 }  // namespace

@@ -356,6 +356,29 @@ TEST_F(Companion, LogCsvNeverGoesOverTheLogNorIntoAFifo) {
   EXPECT_EQ(bytes(File("new.csv")).rfind("RPM", 0), 0u) << bytes(File("new.csv")).substr(0, 80);
 }
 
+// Texts a log carries (its info, a channel's name and units, a marker) reach
+// the terminal with their control characters shown, never acted on: an
+// escape sequence could retitle the window or hide what follows.
+TEST_F(Companion, LogTextsReachTheTerminalWithTheirControlCharactersShown) {
+  const std::string log = File("hostile.mlg");
+  {
+    logging::LogWriter writer;
+    const logging::Channel channel{logging::ValueType::U16, "R\x1B[2J", "r\x07"};
+    ASSERT_TRUE(writer.Open(log, 1700000000, {&channel, 1}, "info \x1B]0;owned\x07"));
+    const double value = 1;
+    writer.AppendRecord(0, {&value, 1});
+    writer.AppendMarker(0, "mark \x1B[8m");
+    writer.Close();
+  }
+  for (const char* command : {"log-info ", "log-csv "}) {
+    const Outcome run = Ecuctl("", command + log);
+    EXPECT_EQ(run.code, kExitOk) << command << run.output;
+    EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << command << run.output;
+    EXPECT_EQ(run.output.find('\x07'), std::string::npos) << command << run.output;
+    EXPECT_NE(run.output.find("R\\x1B[2J"), std::string::npos) << command << run.output;
+  }
+}
+
 TEST_F(Companion, ALostEcuDuringACommand) {
   vecu::ServeOptions serve;
   serve.faults.pullAfterRequests = 12;
