@@ -12,6 +12,15 @@ Failure MakeFailure(int kind, const std::string& path, std::string text) {
   return failure;
 }
 
+Failure PortInUseFailure(const std::string& path, int pid) {
+  Failure failure =
+      MakeFailure(ecu::kFailurePortBusy, path,
+                  "The port " + path + " is in use by another program" +
+                      (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) + ".");
+  failure.number = pid > 0 ? pid : 0;
+  return failure;
+}
+
 Failure NotSerialPortFailure(const std::string& path, int errorNumber) {
   Failure failure = MakeFailure(ecu::kFailureNotSerialPort, path, path + " is not a serial port.");
   failure.number = errorNumber;

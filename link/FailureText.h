@@ -26,6 +26,9 @@ Failure NotSerialPortFailure(const std::string& path, int errorNumber);
 Failure SetUpFailure(const std::string& path, int errorNumber);
 // The user may not open the port at path.
 Failure PermissionFailure(const std::string& path);
+// Another program holds the port; pid is that program's process id where the
+// system tells it (0 when it does not).
+Failure PortInUseFailure(const std::string& path, int pid);
 // Opened, but no reply came from the ECU.
 Failure NoAnswerFailure(const std::string& path);
 // Bytes came back, but never a valid reply (a wrong line speed, noise).

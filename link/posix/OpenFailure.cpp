@@ -40,8 +40,7 @@ Failure OpenFailure(const std::string& path, int errorNumber) {
       return MakeFailure(ecu::kFailureNoSuchPort, path,
                          "There is no port " + path + ": is the cable plugged in?");
     case EBUSY:
-      return MakeFailure(ecu::kFailurePortBusy, path,
-                         "The port " + path + " is in use by another program.");
+      return PortInUseFailure(path, 0);
     default: {
       Failure failure =
           MakeFailure(ecu::kFailureCannotOpen, path,

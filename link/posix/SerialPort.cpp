@@ -3,13 +3,19 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "FailureText.h"
 
@@ -19,6 +25,27 @@ int OpenDevice(const char* path, int flags) {
   return ::open(path, flags);
 }
 SerialPort::Opener opener = OpenDevice;
+
+// The process holding the whole-file lock on the device at path, from the
+// kernel's list of locks (/proc/locks); 0 when it cannot be told.
+int LockHolder(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return 0;
+  char device[64];
+  std::snprintf(device, sizeof device, "%02x:%02x:%lu", ::major(info.st_dev),
+                ::minor(info.st_dev), static_cast<unsigned long>(info.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:05:87 0 EOF"
+    std::istringstream fields(line);
+    std::string number, kind, advisory, access, where;
+    int pid = 0;
+    if (fields >> number >> kind >> advisory >> access >> pid >> where && kind == "FLOCK" &&
+        where == device)
+      return pid;
+  }
+  return 0;
+}
 }  // namespace
 
 void SerialPort::SetOpenerForTests(Opener replacement) {
@@ -57,6 +84,16 @@ bool SerialPort::Open(const std::string& path, int baud, Failure* failure) {
   const int fd = opener(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *failure = OpenFailure(path, errno);
+    return false;
+  }
+  // One program at a time on a port, pseudo-terminals included: every copy of
+  // this library takes this lock (TIOCEXCL below keeps others out of a real
+  // port, but not a program running as root). Two programs on one line would
+  // take each other's answers. Taken before any setting, so a second
+  // program never changes the line of the first.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    *failure = PortInUseFailure(path, LockHolder(fd));
+    ::close(fd);
     return false;
   }
   termios tio{};

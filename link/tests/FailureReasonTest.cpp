@@ -158,3 +158,31 @@ TEST(FailureReason, ALostConnectionSaysTheEcuStoppedAnswering) {
 }
 
 }  // namespace
+
+// One program at a time on a port: a second link on a port another holds is
+// refused at once as "in use", with the holder's process where the system
+// tells it, and leaves the first one's line alone; once the first lets go the
+// port is free again.
+TEST(FailureReason, ASecondProgramOnAPortIsToldItIsInUse) {
+  linktest::EcuOnPty ecu;
+  linktest::ConnectedLink first(ecu.Port());
+  ASSERT_TRUE(first.connected);
+
+  serlink::SerialEcuLink second;
+  EXPECT_FALSE(second.OpenLink());
+  const serlink::Failure failure = serlink::LastFailureDetail();
+  EXPECT_EQ(failure.kind, ecu::kFailurePortBusy) << failure.text;
+  EXPECT_EQ(failure.port, ecu.Port());
+  EXPECT_EQ(failure.number, ::getpid()) << failure.text;
+  EXPECT_NE(failure.text.find("in use by another program (process " +
+                              std::to_string(::getpid()) + ")"),
+            std::string::npos)
+      << failure.text;
+
+  ecu::Identification id;
+  EXPECT_TRUE(first.link.ReadIdentification(&id)) << "the first program's line is untouched";
+  first.link.Disconnect();
+  EXPECT_TRUE(second.OpenLink()) << serlink::LastFailure();
+  EXPECT_TRUE(second.Connect());
+  second.Disconnect();
+}

@@ -8,8 +8,7 @@
 
 namespace serlink {
 Failure PermissionFailure(const std::string& path) {
-  return MakeFailure(ecu::kFailurePortBusy, path,
-                     "The port " + path + " is in use by another program.");
+  return PortInUseFailure(path, 0);
 }
 
 Failure OpenFailure(const std::string& path, int errorNumber) {

@@ -24,6 +24,7 @@
 #include "LiveLink.h"
 #include "LogReader.h"
 #include "MessageBoxes.h"
+#include "MlgFormat.h"
 #include "ModuloLingua.h"
 #include "Scaling.h"
 #include "SessionLogs.h"
@@ -357,10 +358,16 @@ void LiveViewTest::recordingMakesRoomAmongOldLogs() {
   QTemporaryDir logs;
   const std::filesystem::path folder = logs.filePath("ecu-18-0-0-23").toStdString();
   std::filesystem::create_directories(folder);
+  // Earlier sessions' logs, each with the header a recording starts with.
+  const logging::Channel channel{logging::ValueType::U16, "RPM", "rpm"};
   for (int k = 0; k < logging::kKeptLogsPerEcu; ++k) {
     char name[40];
     std::snprintf(name, sizeof name, "2020-01-01_%06d.mlg", k);
-    std::ofstream(folder / name) << "old";
+    const auto header = logging::EncodePreamble(1577836800u + static_cast<std::uint32_t>(k),
+                                                {&channel, 1}, "old");
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(header.data()),
+               static_cast<std::streamsize>(header.size()));
   }
   auto w = MakeWindow(lingua_.get(), folder);
   QVERIFY(w->Recorder()->Recording());
