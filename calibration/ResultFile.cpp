@@ -1,12 +1,16 @@
 #include "ResultFile.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "FileReplace.h"
+#include "RegularFiles.h"
 #include "Utf8Path.h"
 
 namespace calibration {
@@ -25,6 +29,24 @@ bool ParseFigure(const std::string& text, double* value) {
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, *value);
   return result.ec == std::errc() && result.ptr == end;
+}
+
+// A result has a row per band and fuel; its file is the header and those.
+constexpr std::size_t kMaxRows = kBands.size() * kFuels.size();
+constexpr std::size_t kMaxFileBytes = 4096;
+
+template <typename E, std::size_t N>
+bool IsTokenOf(const std::string& text, const std::array<E, N>& values) {
+  return std::any_of(values.begin(), values.end(),
+                     [&text](E value) { return text == TokenOf(value); });
+}
+
+bool IsVerdictToken(const std::string& text) {
+  const std::array<Verdict, 7> verdicts = {Verdict::Ok,         Verdict::LeanOnGas,
+                                           Verdict::RichOnGas,  Verdict::NotSwitchingOnGas,
+                                           Verdict::UpperLimit, Verdict::LowerLimit,
+                                           Verdict::NotEnoughData};
+  return IsTokenOf(text, verdicts);
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -97,13 +119,22 @@ bool ParseResultCsv(const std::string& text, std::vector<ResultRow>* rows, std::
                " fields instead of " + std::to_string(4 + kFigureCount);
       return false;
     }
+    if (parsed.size() == kMaxRows) {
+      *error = "line " + std::to_string(number) + ": more than the " + std::to_string(kMaxRows) +
+               " rows of a result (one per band and fuel)";
+      return false;
+    }
+    if (!IsTokenOf(f[0], kBands) || !IsTokenOf(f[1], kFuels) || !IsVerdictToken(f[2])) {
+      *error = "line " + std::to_string(number) + ": unknown band, fuel or verdict";
+      return false;
+    }
     ResultRow r{f[0], f[1], f[2], f[3]};
     double* figures[kFigureCount] = {&r.switchingPerSecond, &r.leanShare,    &r.richShare,
                                      &r.meanLambdaVolts,    &r.actuatorMean, &r.actuatorSpread,
                                      &r.windowUse,          &r.upperShare,   &r.lowerShare,
                                      &r.validSeconds};
     for (int i = 0; i < kFigureCount; ++i) {
-      if (!ParseFigure(f[4 + i], figures[i])) {
+      if (!ParseFigure(f[4 + i], figures[i]) || !std::isfinite(*figures[i])) {
         *error = "line " + std::to_string(number) + ": '" + f[4 + i] + "' is not a number";
         return false;
       }
@@ -149,14 +180,19 @@ bool WriteResultFile(const std::string& path, const std::vector<ResultRow>& rows
 }
 
 bool ReadResultFile(const std::string& path, std::vector<ResultRow>* rows, std::string* error) {
-  std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-  if (!in) {
+  // Never more than a result can hold: a huge file is refused, not read.
+  std::string text;
+  std::string why;
+  if (!regularfile::ReadStart(platform::PathFromUtf8(path), kMaxFileBytes + 1, &text, &why)) {
     *error = "cannot open " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseResultCsv(text.str(), rows, error);
+  if (text.size() > kMaxFileBytes) {
+    *error = path + " is larger than a check result can be (" + std::to_string(kMaxFileBytes) +
+             " bytes)";
+    return false;
+  }
+  return ParseResultCsv(text, rows, error);
 }
 
 }  // namespace calibration

@@ -7,6 +7,7 @@
 
 #include "FileReplace.h"
 #include "History.h"
+#include "RegularFiles.h"
 #include "WriteJournal.h"
 
 namespace fs = std::filesystem;
@@ -78,13 +79,14 @@ std::string Unescaped(std::string_view text) {
 }
 
 std::optional<Card> ReadCardFile(const fs::path& file) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseCard(text.str());
+  // A card is a few short fields and its notes: a file far larger is no
+  // card, and is never read whole.
+  constexpr std::size_t kMaxCardBytes = 16 * 1024;
+  std::string text;
+  if (!regularfile::ReadStart(file, kMaxCardBytes + 1, &text, nullptr) ||
+      text.size() > kMaxCardBytes)
+    return std::nullopt;
+  return ParseCard(text);
 }
 
 std::string WriteCardFile(const fs::path& folder, const Card& card) {

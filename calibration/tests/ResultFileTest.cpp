@@ -61,6 +61,12 @@ TEST(ResultFile, WrittenBesideTheLogAndReadBack) {
   std::remove(path.c_str());
   EXPECT_FALSE(calibration::ReadResultFile(path, &back, &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
+
+  // A file far larger than a result is refused without being read whole.
+  std::ofstream(path, std::ios::binary) << std::string(8u << 20, 'x');
+  EXPECT_FALSE(calibration::ReadResultFile(path, &back, &error));
+  EXPECT_NE(error.find("larger than a check result"), std::string::npos) << error;
+  std::remove(path.c_str());
 }
 
 TEST(ResultFile, RefusesWhatIsNotAResult) {
@@ -73,6 +79,18 @@ TEST(ResultFile, RefusesWhatIsNotAResult) {
       {"", "not a check result"},
       {header + "idle,gas,ok,,1,2\n", "line 2: 6 fields"},
       {header + "idle,gas,ok,,1,0.5,0.5,0.45,100,3,0.1,0,0,x\n", "line 2: 'x' is not a number"},
+      // A figure that is no number, a verdict the check never gives, more
+      // rows than bands and fuels.
+      {header + "idle,gas,ok,,1,0.5,0.5,nan,100,3,0.1,0,0,20\n", "line 2: 'nan' is not a number"},
+      {header + "idle,gas,ok,,1,0.5,0.5,0.45,inf,3,0.1,0,0,20\n", "line 2: 'inf' is not a number"},
+      {header + "idle,gas,splendid,,1,0.5,0.5,0.45,100,3,0.1,0,0,20\n", "line 2: unknown band"},
+      {header + "idle,diesel,ok,,1,0.5,0.5,0.45,100,3,0.1,0,0,20\n", "line 2: unknown band"},
+      {[&header] {
+         std::string text = header;
+         for (int i = 0; i < 20000; ++i) text += "idle,gas,ok,,1,0.5,0.5,0.45,100,3,0.1,0,0,20\n";
+         return text;
+       }(),
+       "line 6: more than the 4 rows"},
   };
   for (const auto& c : cases) {
     std::vector<ResultRow> rows;

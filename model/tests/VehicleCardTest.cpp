@@ -155,6 +155,26 @@ TEST(VehicleCard, TwoCarsWithOneEcuKeepApartAndTheLastChosenIsKnown) {
   EXPECT_FALSE(vehicle::Choose(folder.path, kEcu, "ZZ999ZZ", kNoon).done);
 }
 
+// A card file far larger than a card can be (another car's folder holding
+// half a gigabyte) is no card: it is skipped, never read whole, and the
+// other cards are listed as before.
+TEST(VehicleCard, AHugeCardFileIsSkipped) {
+  TempFolder folder("mv-vehicle-huge");
+  ASSERT_TRUE(vehicle::AddCard(folder.path, kEcu, CardFor("AB123CD")).done);
+  ASSERT_TRUE(vehicle::AddCard(folder.path, kEcu, CardFor("EF456GH")).done);
+  const auto cards = vehicle::ListCards(folder.path, kEcu);
+  ASSERT_EQ(cards.size(), 2u);
+  const fs::path huge = cards[1].folder / "vehicle.txt";
+  ASSERT_TRUE(fs::exists(huge));
+  {
+    std::ofstream out(huge, std::ios::binary | std::ios::app);
+    out << "notes=" << std::string(4u << 20, 'x') << "\n";
+  }
+  const auto after = vehicle::ListCards(folder.path, kEcu);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].key, cards[0].key);
+}
+
 TEST(VehicleCard, MergingMovesEverySnapshotAndJournalLine) {
   TempFolder folder("mv-vehicle-merge");
   Card into = CardFor("AB123CD");
