@@ -6,9 +6,11 @@ namespace params {
 namespace {
 
 // Slot 32 is unused and slot 50 (second element of the idle lambda reference)
-// has no factory value of its own: 0 and the first element's 28.
+// has no factory value of its own: 0 and the first element's 28. Slots 4 and 7
+// are one ECU byte (the fuel overlap time in milliseconds and in seconds): one
+// factory value, 20, as the ECU holds it.
 constexpr std::array<std::int32_t, kSlotCount> kDefaults = {
-    0,   50,  0,   12,  5,   156, 60,  20,  0,   129,  // 0..9
+    0,   50,  0,   12,  20,  156, 60,  20,  0,   129,  // 0..9
     25,  55,  114, 161, 215, 225, 0,   1,   18,  18,   // 10..19
     0,   1,   0,   100, 100, 255, 255, 0,   25,  25,   // 20..29
     40,  40,  0,   12,  80,  102, 7,   20,  50,  100,  // 30..39

@@ -98,7 +98,7 @@ TEST(FullTransfer, WriteAllWritesInOrderAndTheLevelTableOnlyForCalibratedSensors
     elements(61, 6);
     if (withTable) elements(60, 6);
     EXPECT_EQ(link.calls, expected) << levelType;
-    EXPECT_EQ(link.calls[3], (Call{"write", 54, 0, 5}));  // 57 goes as address 54
+    EXPECT_EQ(link.calls[3], (Call{"write", 54, 0, 20}));  // 57 goes as address 54, 54 its byte
     EXPECT_EQ(link.calls[14], (Call{"write", 519, 0, 0}));
   }
 }

@@ -268,3 +268,20 @@ TEST(ParameterTable, ConversionsKeepTheirRecordedBytes) {
 }
 
 }  // namespace
+
+// Two parameters that name one ECU byte with slots of their own (the fuel
+// overlap time in seconds and in milliseconds) hold one factory byte: a
+// configuration saved with no ECU would otherwise carry two values for it,
+// which a write rightly refuses.
+TEST(ParameterTable, ParametersOfOneEcuByteHaveOneFactoryValue) {
+  const auto& defaults = params::Defaults();
+  for (const params::Parameter& a : params::kTable) {
+    if (a.count != 1 || a.code == 0 || ecu::CodeIsArray(a.code)) continue;
+    for (const params::Parameter& b : params::kTable) {
+      if (&b <= &a || b.count != 1 || b.code != a.code || b.slot == a.slot) continue;
+      EXPECT_EQ(defaults[static_cast<std::size_t>(a.slot)],
+                defaults[static_cast<std::size_t>(b.slot)])
+          << a.name << " and " << b.name << " share ECU code " << a.code;
+    }
+  }
+}

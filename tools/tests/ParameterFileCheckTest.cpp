@@ -40,17 +40,23 @@ int RunEcuctl(const std::string& port, const std::string& args, std::string* out
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The factory values as the program saves them offline, except that 57 holds
-// 54's value, as every file saved after a read of an ECU does (the store's
-// factory values for the two disagree).
+// The factory values as the program saves them offline: 54 and 57, one byte
+// in the ECU, hold one value.
 std::string SoundFile() {
+  return Fixture("defaults-offline.dmr");
+}
+
+// The same but for 57, which gives another value than 54 for their byte, as
+// a file from elsewhere may.
+std::string ContradictoryFile() {
   static const std::string path = [] {
-    std::string bytes = Bytes(Fixture("defaults-offline.dmr"));
-    const std::string line = "\r\n57 54 5\r\n";
+    std::string bytes = Bytes(SoundFile());
+    const std::string line = "\r\n57 54 20\r\n";
     const std::size_t at = bytes.find(line);
     EXPECT_NE(at, std::string::npos);
-    bytes.replace(at, line.size(), "\r\n57 54 20\r\n");
-    const fs::path file = fs::temp_directory_path() / ("sound-" + std::to_string(::getpid()) + ".dmr");
+    bytes.replace(at, line.size(), "\r\n57 54 5\r\n");
+    const fs::path file =
+        fs::temp_directory_path() / ("contradictory-" + std::to_string(::getpid()) + ".dmr");
     std::ofstream(file, std::ios::binary) << bytes;
     return file.string();
   }();
@@ -96,7 +102,10 @@ TEST(ParameterFileCheck, EcuctlWritesNothingOfEitherFaultInput) {
 // lines named, and ecuctl writes nothing of it. The program's forgiving load
 // still takes both values as they are.
 TEST(ParameterFileCheck, TwoLinesForOneEcuValueMustAgree) {
-  const std::string offline = Fixture("defaults-offline.dmr");  // 54: 20, 57: 5
+  // A configuration saved with no ECU agrees with itself.
+  EXPECT_EQ(CheckParameterFile(SoundFile()), "");
+
+  const std::string offline = ContradictoryFile();  // 54: 20, 57: 5
   const std::string reason =
       "line 60: identifier 57 gives 5 but identifier 54 (line 57) gives 20; they are one value "
       "in the ECU";
