@@ -1,8 +1,7 @@
 #include "LinkFailureReason.h"
 
-#include <cstring>
-
 #include "ModuloLingua.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ QString LinkFailureReason(const LinkFailure& failure, TModuloLingua* language) {
   const std::optional<QString> sentence = language->Text(QLatin1String(key), kReasonLength);
   if (!sentence) return failure.text;
   const QString systemWords =
-      failure.number != 0 ? QString::fromLocal8Bit(std::strerror(failure.number)) : QString();
+      failure.number != 0 ? QString::fromStdString(platform::SystemErrorText(failure.number)) : QString();
   return Fill(*sentence,
               {failure.port, failure.group, QString::number(failure.number), systemWords});
 }

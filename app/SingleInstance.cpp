@@ -9,6 +9,10 @@
 #include "FormMain.h"
 #include "ProcessObjects.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 const QByteArray kRaiseRequest = "raise\n";
 constexpr int kAnswerWaitMs = 2000;
@@ -36,7 +40,12 @@ QString RuntimeFolder() {
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
   const QDir folder(RuntimeFolder());
   lockPath_ = folder.filePath(name + QStringLiteral(".lock"));
+#ifdef Q_OS_WIN
+  // A named pipe: one name space for the machine, so the user's name in it.
+  socketPath_ = name + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
+#else
   socketPath_ = folder.filePath(name + QStringLiteral(".socket"));
+#endif
   connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
 }
 
@@ -64,6 +73,10 @@ bool SingleInstance::Claim() {
 }
 
 bool SingleInstance::BringRunningCopyForward() {
+#ifdef Q_OS_WIN
+  // Windows lets only the program in front hand the front to another.
+  ::AllowSetForegroundWindow(ASFW_ANY);
+#endif
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
   if (!socket.waitForConnected(kAnswerWaitMs)) return false;

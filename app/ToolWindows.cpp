@@ -6,6 +6,7 @@
 #include "Confronta.h"
 #include "ConnectionHistory.h"
 #include "Diagnosi.h"
+#include "Utf8Path.h"
 #include "Verifica.h"
 #include "Files.h"
 #include "FormConfOpt.h"
@@ -117,7 +118,7 @@ void OpenCompare(TFormMain& main) {
   if (process.store == nullptr) return;
   const std::filesystem::path folder =
       process.history != nullptr ? process.history->Folder() : history::DefaultFolder();
-  TFormConfronta window(ContextOf(process), QFile::decodeName(folder.c_str()), &main);
+  TFormConfronta window(ContextOf(process), QString::fromStdString(platform::Utf8OfPath(folder)), &main);
   window.exec();
 }
 
@@ -159,7 +160,7 @@ void OpenReport(TFormMain& main) {
       {thisSession + QStringLiteral(" (") + QString::fromStdString(history->SessionStart()) +
            QLatin1Char(')'),
        QString::fromStdString(history->SessionStart())}};
-  const std::string folderName = history->SessionFolder().filename().string();
+  const std::string folderName = platform::Utf8OfPath(history->SessionFolder().filename());
   const auto listing = history::ListSnapshots(history->Folder());
   for (auto it = listing.snapshots.rbegin(); it != listing.snapshots.rend(); ++it) {
     if (it->ecu != folderName) continue;
@@ -198,7 +199,7 @@ void OpenCalibrationCheck(TFormMain& main) {
     const QString name =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
         QStringLiteral(".mlg");
-    window.RecordInto(QFile::decodeName((folder / QFile::encodeName(name).toStdString()).c_str()));
+    window.RecordInto(QString::fromStdString(platform::Utf8OfPath(folder)) + QLatin1Char('/') + name);
   }
   window.exec();
 }

@@ -28,6 +28,7 @@
 #include "NamedWidgets.h"
 #include "ParameterCaptions.h"
 #include "Scaling.h"
+#include "Utf8Path.h"
 #include "WaitCursor.h"
 #include "WindowTexts.h"
 
@@ -203,11 +204,11 @@ void TFormConfronta::LoadTexts(TModuloLingua* language) {
 void TFormConfronta::BuildSources() {
   QList<QPair<QString, QString>> files;  // item text, path
   // Snapshots, newest first, then the configuration files.
-  const auto listing = history::ListSnapshots(QFile::encodeName(historyFolder_).toStdString());
+  const auto listing = history::ListSnapshots(platform::PathFromUtf8(historyFolder_.toStdString()));
   for (auto it = listing.snapshots.rbegin(); it != listing.snapshots.rend(); ++it) {
     files.append({snapshot_ + QStringLiteral(" ") + QString::fromStdString(it->ecu) +
                       QStringLiteral(" ") + QString::fromStdString(it->taken),
-                  QFile::decodeName(QByteArray::fromStdString(it->file.string()))});
+                  QString::fromStdString(platform::Utf8OfPath(it->file))});
   }
   QString preferred;
   if (context_.settings != nullptr)
@@ -282,7 +283,7 @@ bool TFormConfronta::SourceOf(const QComboBox* combo, Configuration* c, QString*
     return true;
   }
   const QString path = combo->currentData(kPathRole).toString();
-  *c = ReadConfiguration(QFile::encodeName(path).toStdString());
+  *c = ReadConfiguration(platform::PathFromUtf8(path.toStdString()));
   if (!c->opened || !c->header) {
     *problem = notAFile_ + QStringLiteral("\n") + QDir::toNativeSeparators(path);
     return false;
@@ -394,7 +395,7 @@ void TFormConfronta::Ripristina() {
     WaitCursor wait;
     outcome =
         Restore(*context_.store, target,
-                QFile::encodeName(ComboBoxA->currentData(kPathRole).toString()).toStdString());
+                ComboBoxA->currentData(kPathRole).toString().toStdString());
   }
   Refresh();
   if (outcome.refused.empty() && !outcome.linkLost) {

@@ -8,11 +8,11 @@
 #include "WaitCursor.h"
 
 std::string StoreFileName(const QString& path) {
-  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
 QString PathOfStoreFileName(const std::string& name) {
-  return QFile::decodeName(QByteArray::fromStdString(name));
+  return QString::fromStdString(name);
 }
 
 LoadOutcome LoadConfigurationFile(ConfCar& store, const QString& path, QWidget* window) {

@@ -30,6 +30,7 @@
 #include "ReplayPlacement.h"
 #include "Scaling.h"
 #include "StripChart.h"
+#include "Utf8Path.h"
 #include "Visualizza.h"
 #include "WindowTexts.h"
 
@@ -336,7 +337,7 @@ bool TFormGrafico::Polling() const {
 bool TFormGrafico::OpenRecording(const QString& path) {
   logging::Log recording;
   std::string reason;
-  if (!monitor::LoadRecording(QFile::encodeName(path).toStdString(), &recording, &reason)) {
+  if (!monitor::LoadRecording(platform::PathFromUtf8(path.toStdString()), &recording, &reason)) {
     MessageBoxes::ShowError(this, unreadable_ + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                             windowTitle(), QString::fromStdString(reason));
     return false;

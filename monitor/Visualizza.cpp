@@ -28,6 +28,7 @@
 #include "Scaling.h"
 #include "SessionLogs.h"
 #include "SessionRecorder.h"
+#include "Utf8Path.h"
 #include "WindowTexts.h"
 
 using monitor::ColourCell;
@@ -200,12 +201,12 @@ void TFormVisualizza::ShowRecording() {
         handMarks_ > 0 ? marksText_ + QStringLiteral(": %1").arg(handMarks_) : QString();
     text = monitor::RecordingFootText(LabelRegistra->fontMetrics(), LabelRegistra->width(),
                                       recordingText_,
-                                      QString::fromStdString(recorder_->File().filename().string()),
+                                      QString::fromStdString(platform::Utf8OfPath(recorder_->File().filename())),
                                       marks);
     SetTextColour(LabelRegistra, palette().color(QPalette::WindowText));
     LabelRegistra->setText(text);
   }
-  LabelRegistra->setToolTip(QString::fromStdString(recorder_->File().string()) +
+  LabelRegistra->setToolTip(QString::fromStdString(platform::Utf8OfPath(recorder_->File())) +
                             (recordingFailure_.isEmpty() ? QString() : QStringLiteral("\n") + text));
   LabelRegistra->show();
 }

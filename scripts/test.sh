@@ -2,7 +2,8 @@
 # Installs what the project needs, builds it twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both;
 # then cross-builds the parts below the windows for Windows (mingw-w64) and
-# runs their tests under Wine, ecuctl.exe against ecu-sim included.
+# runs their tests under Wine, ecuctl.exe against ecu-sim included, and
+# compiles the window code for Windows too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +32,5 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DMV_BUILD_GUI=O
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
 cmake --build build-windows -j "$jobs"
 bash scripts/windows-tests.sh build build-windows
+echo "== the window code compiled for Windows =="
+bash scripts/windows-gui-check.sh

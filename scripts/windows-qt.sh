@@ -82,5 +82,9 @@ cmake -G Ninja -S "$src" -B "$build" \
   -DFEATURE_sql_sqlite=OFF
 nice -n 15 cmake --build "$build" --parallel "$jobs"
 cmake --install "$build"
+# Qt's licence texts go with the DLLs the program ships.
+for licence in LICENSES LICENSE.LGPL3 LICENSE.LGPLv3; do
+  [ -e "$src/$licence" ] && cp -r "$src/$licence" "$prefix/"
+done
 touch "$prefix/.mv-complete"
 echo "windows-qt: Qt for Windows installed in $prefix"

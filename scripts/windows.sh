@@ -38,7 +38,12 @@ if [ -f "$qt/.mv-complete" ]; then
   echo "windows: Qt for Windows in $qt: building the program too"
   # The Linux build makes what is the same on both systems (the dictionary
   # table, the flags) and the host tools.
+  if [ ! -f build/build.ninja ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build build --target dictionary flags
   gui=(-DMV_BUILD_GUI=ON -DMV_QT_WINDOWS="$qt" -DCMAKE_PREFIX_PATH="$qt"
+    -DMV_HOST_BUILD="$here/build"
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 else
   echo "windows: no Qt for Windows in $qt (scripts/windows-qt.sh builds it):" \

@@ -1,15 +1,16 @@
-// Read-only access to one dBase table through shapelib: its field names and
-// the text of a cell, with the rows indexed by the key column for lookups.
+// Read-only access to one dBase table: its field names and the text of a
+// cell, with the rows indexed by the key column for lookups.
 // Texts are stored as UTF-8 (the table carries a "UTF-8" .cpg file beside it
 // and language driver byte 0) and decoded with QString::fromUtf8.
 #pragma once
 
-#include <shapefil.h>
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+#include "TableFile.h"
 
 class DbfTable {
  public:
@@ -21,11 +22,11 @@ class DbfTable {
   // Opens the file for reading; false when it is missing or not a dBase table.
   bool Open(const QString& path);
   void Close();
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr; }
 
-  QStringList FieldNames() const { return fields_; }
+  QStringList FieldNames() const { return file_ ? file_->FieldNames() : QStringList(); }
   // The rows the file really holds (a damaged header may claim more).
-  int RowCount() const { return rowCount_; }
+  int RowCount() const { return file_ ? file_->RowCount() : 0; }
 
   // Indexes the rows by the field named keyField (first row wins for a key
   // that appears twice); false when there is no such field.
@@ -38,8 +39,6 @@ class DbfTable {
  private:
   int FieldIndex(const QString& field) const;
 
-  DBFHandle handle_ = nullptr;
-  QStringList fields_;
-  int rowCount_ = 0;
+  std::unique_ptr<TableFile> file_;
   QHash<QString, int> rowOfKey_;
 };
