@@ -7,6 +7,7 @@
 
 #include "ConfCar.h"
 #include "ConfigurationsFolder.h"
+#include "ConnectionHistory.h"
 #include "FormMain.h"
 #include "GlobalData.h"
 #include "History.h"
@@ -14,6 +15,7 @@
 #include "MessageBoxes.h"
 #include "ProcessObjects.h"
 #include "ToolWindows.h"
+#include "Utf8Path.h"
 
 namespace {
 const char* const kFilter = "OXT Vestrane (*.vst)";
@@ -115,11 +117,21 @@ void TFormMain::SaveConfiguration() {
 }
 
 void TFormMain::OpenRecordingFile() {
-  // The recordings sit beside the history of the ECUs, one folder per ECU.
+  // The recordings sit beside the history of the ECUs, one folder per ECU
+  // and car: the connected car's first, until the technician goes elsewhere.
   const QString logs =
-      QFile::decodeName((history::DefaultFolder().parent_path() / "Logs").c_str());
-  if (recordingDialog_->directory().path() == QDir::currentPath() && QDir(logs).exists())
-    recordingDialog_->setDirectory(logs);
+      QString::fromStdString(platform::Utf8OfPath(history::DefaultFolder().parent_path() / "Logs"));
+  const ConnectionHistory* history = Process().history;
+  const QString car = history != nullptr && !history->LogFolder().empty()
+                          ? QString::fromStdString(platform::Utf8OfPath(history->LogFolder()))
+                          : QString();
+  const QString shown = recordingDialog_->directory().path();
+  if (shown == QDir::currentPath() || QDir(shown) == QDir(logs)) {
+    if (!car.isEmpty() && QDir(car).exists())
+      recordingDialog_->setDirectory(car);
+    else if (QDir(logs).exists())
+      recordingDialog_->setDirectory(logs);
+  }
   if (recordingDialog_->exec() != QDialog::Accepted || recordingDialog_->selectedFiles().isEmpty())
     return;
   ToolWindows::OpenRecording(*this, recordingDialog_->selectedFiles().first());

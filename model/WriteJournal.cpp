@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <locale>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -179,6 +180,50 @@ std::optional<JournalLine> ParseJournalLine(std::string_view text) {
       !ParseOptionalInt(fields[7], &line.newRaw))
     return std::nullopt;
   return line;
+}
+
+namespace {
+
+// Whether a value written is the value it replaced: by the ECU's bytes where
+// both are told, else by the text in units; an old value not told differs.
+bool SameValue(const JournalLine& first, const JournalLine& last) {
+  if (first.oldRaw >= 0 && last.newRaw >= 0) return first.oldRaw == last.newRaw;
+  return !first.oldValue.empty() && first.oldValue == last.newValue;
+}
+
+}  // namespace
+
+std::vector<JournalLine> NetChanges(const std::vector<JournalLine>& lines) {
+  struct Entry {
+    JournalLine line;  // the first old value, the last new value and its time
+    JournalLine first;
+    bool net = false;  // a taken write of a value, merged with its others
+  };
+  std::vector<Entry> entries;
+  std::map<std::pair<int, int>, std::size_t> entryOf;
+  for (const JournalLine& line : lines) {
+    const bool taken = line.identifier >= 0 && line.answer == "accepted" &&
+                       !(line.newValue.empty() && !line.note.empty());
+    if (!taken) {
+      entries.push_back({line, line, false});
+      continue;
+    }
+    const auto [found, added] = entryOf.try_emplace({line.identifier, line.element}, entries.size());
+    if (added) {
+      entries.push_back({line, line, true});
+      continue;
+    }
+    Entry& entry = entries[found->second];
+    entry.line = line;
+    entry.line.oldValue = entry.first.oldValue;
+    entry.line.oldRaw = entry.first.oldRaw;
+  }
+  std::vector<JournalLine> net;
+  for (const Entry& entry : entries) {
+    if (entry.net && SameValue(entry.first, entry.line)) continue;
+    net.push_back(entry.line);
+  }
+  return net;
 }
 
 JournalWriter::~JournalWriter() {

@@ -45,6 +45,15 @@ bool KeptInRun(const WriteAttempt& attempt);
 // The journal line of one write; the customer code never shows its value.
 JournalLine LineOfAttempt(const WriteAttempt& attempt, std::string_view event);
 
+// What a run of journal lines changed, for a customer's eyes: one line per
+// value (identifier and element) from its first old value to its last new
+// one, where the ECU took the writes, in the order each value was first
+// written, and none where the two are the same (Enter on a row writes the
+// value the row holds). A write the ECU refused or did not answer keeps a
+// line of its own; lines that open a run, and lines that tell no value (the
+// customer code), stay as they are.
+std::vector<JournalLine> NetChanges(const std::vector<JournalLine>& lines);
+
 // Appends the store's writes to a journal file. Inside a run of writes (file
 // load, erase, restore) only the values that changed or that the ECU did not
 // take get a line, after one line that names the run and its file.

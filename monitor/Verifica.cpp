@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "ConfCar.h"
 #include "FormContext.h"
@@ -24,6 +26,7 @@
 #include "NamedWidgets.h"
 #include "ResultFile.h"
 #include "Scaling.h"
+#include "Utf8Path.h"
 #include "Visualizza.h"
 #include "WindowTexts.h"
 
@@ -166,7 +169,7 @@ TFormVerifica::~TFormVerifica() {
 bool TFormVerifica::RecordInto(const QString& path) {
   if (recording_) return false;
   const auto now = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
-  if (!recorder_.Start(QFile::encodeName(path).toStdString(), now, "gas calibration check"))
+  if (!recorder_.Start(platform::PathFromUtf8(path.toStdString()), now, "gas calibration check"))
     return false;
   recorder_.Mark(calibration::MarkerTextOf(step_));
   return true;
@@ -175,7 +178,9 @@ bool TFormVerifica::RecordInto(const QString& path) {
 void TFormVerifica::StopRecording() {
   if (!recorder_.Recording()) return;
   recorder_.Stop();
-  if (!samples_.empty()) KeepResult(recorder_.File().string());
+  // A finished check kept its result when it was done; one left half way
+  // keeps what it has.
+  if (!samples_.empty() && step_ != Step::Done) KeepResult(platform::Utf8OfPath(recorder_.File()));
 }
 
 void TFormVerifica::done(int result) {
@@ -231,6 +236,10 @@ void TFormVerifica::Tick() {
   if (recording_) return;
   const monitor::LiveSample sample = poller_.Poll();
   recorder_.Take(sample);
+  // The check ends at its done marker: the log goes on while the window is
+  // open, the verdicts stay as they were when it was done (as a check of the
+  // log finds them).
+  if (step_ == Step::Done) return;
   // The check takes the records its log keeps, as the log gives them back,
   // so that checking the log later gives the same verdicts.
   if (polls_.Take(sample)) AddSample(calibration::SampleOfRecord(logging::AsLogged(polls_.Record())));
@@ -252,7 +261,14 @@ void TFormVerifica::ShowRecording(std::vector<calibration::Sample> samples,
                                    : title_ + QStringLiteral(" - ") + QFileInfo(logPath).fileName());
   Refresh();
   resultFile_.clear();
-  if (!logPath.isEmpty()) KeepResult(QFile::encodeName(logPath).toStdString());
+  // A log's result is kept beside it once: a check made live wrote it when
+  // the check was done, and a review must not rewrite it (nor re-date it).
+  if (logPath.isEmpty()) return;
+  const std::string logFile = logPath.toStdString();
+  std::error_code error;
+  if (!std::filesystem::exists(platform::PathFromUtf8(calibration::ResultPathFor(logFile)), error) &&
+      !error)
+    KeepResult(logFile);
 }
 
 bool TFormVerifica::KeepResult(const std::string& logPath) {
@@ -260,15 +276,15 @@ bool TFormVerifica::KeepResult(const std::string& logPath) {
   std::string error;
   if (!calibration::WriteResultFile(path, calibration::RowsOf(result_), &error)) {
     LabelVerificaPasso->setText(notSavedText_ + QStringLiteral(" ") +
-                                QFile::decodeName(QByteArray::fromStdString(path)));
+                                QString::fromStdString(path));
     return false;
   }
-  resultFile_ = QFile::decodeName(QByteArray::fromStdString(path));
+  resultFile_ = QString::fromStdString(path);
   return true;
 }
 
 bool TFormVerifica::OpenLog(const QString& path) {
-  const logging::ReadResult read = logging::ReadLog(QFile::encodeName(path).toStdString());
+  const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(path.toStdString()));
   if (!read.ok) {
     MessageBoxes::ShowError(this, unreadableText_ + QLatin1Char(' ') + QFileInfo(path).fileName(),
                             windowTitle(), QString::fromStdString(read.error));
@@ -291,7 +307,7 @@ void TFormVerifica::ChooseLog() {
   // folder per ECU); then where the last log came from.
   QString folder = lastFolder_;
   if (folder.isEmpty())
-    folder = QFile::decodeName((history::DefaultFolder().parent_path() / "Logs").c_str());
+    folder = QString::fromStdString(platform::Utf8OfPath(history::DefaultFolder().parent_path() / "Logs"));
   if (QDir(folder).exists()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
@@ -333,7 +349,7 @@ void TFormVerifica::Refresh() {
   if (step_ == previous) return;
   if (recorder_.Recording()) {
     recorder_.Mark(calibration::MarkerTextOf(step_));
-    if (step_ == Step::Done) KeepResult(recorder_.File().string());
+    if (step_ == Step::Done) KeepResult(platform::Utf8OfPath(recorder_.File()));
   }
   emit StepChanged(step_);
 }

@@ -4,11 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
+#include "Guide.h"
 #include "History.h"
+#include "LogReader.h"
+#include "ReportDates.h"
 #include "ResultFile.h"
+#include "Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +58,12 @@ const Word kAdvice[] = {
      "finestra."},
 };
 
+// The words of a band's figures.
+const Word kFigureWords[] = {
+    {"actuator", "LabelVisAtt", "Attuatore"},
+    {"steps", "UnitaPassi", "passi"},
+};
+
 // Why a band has no verdict.
 const Word kReasons[] = {
     {"not-recorded", "MotivoNonRegistrato", "Fase non ancora registrata."},
@@ -77,6 +88,9 @@ QString TextOf(const Word (&words)[N], const std::string& token,
   return QString::fromStdString(token);
 }
 
+// A check's result file is named after its log: X.mlg, X.check.csv.
+constexpr std::string_view kResultEnding = ".check.csv";
+
 struct Candidate {
   fs::path file;
   fs::file_time_type written;
@@ -90,9 +104,8 @@ std::vector<Candidate> ResultFiles(const fs::path& folder) {
                                            error),
        end;
        !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    constexpr std::string_view kEnding = ".check.csv";
-    if (name.size() <= kEnding.size() || !name.ends_with(kEnding)) continue;
+    const std::string name = platform::Utf8OfPath(it->path().filename());
+    if (name.size() <= kResultEnding.size() || !name.ends_with(kResultEnding)) continue;
     std::error_code e;
     if (!it->is_regular_file(e)) continue;
     const auto written = it->last_write_time(e);
@@ -104,9 +117,33 @@ std::vector<Candidate> ResultFiles(const fs::path& folder) {
   return found;
 }
 
-QString WhenWritten(const fs::path& file, const QLocale& locale) {
-  const QDateTime written = QFileInfo(QFile::decodeName(file.c_str())).lastModified();
-  return locale.toString(written, QLocale::ShortFormat);
+// When the check was done: the done marker of the log beside the result
+// (the log's start and the marker's offset); the result file's own time
+// where that log is gone or has no such marker.
+QString WhenChecked(const fs::path& resultFile, const QLocale& locale) {
+  const std::string name = platform::Utf8OfPath(resultFile);
+  const logging::ReadResult read = logging::ReadLog(
+      platform::PathFromUtf8(name.substr(0, name.size() - kResultEnding.size()) + ".mlg"));
+  QDateTime when = QFileInfo(QString::fromStdString(name)).lastModified();
+  if (read.ok) {
+    for (const logging::Marker& marker : read.log.markers) {
+      if (marker.text != calibration::MarkerTextOf(calibration::Step::Done)) continue;
+      when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(read.log.startTime) +
+                                           static_cast<qint64>(std::floor(marker.time)));
+      break;
+    }
+  }
+  return ReportContents::ReportDateTime(when, locale);
+}
+
+// What the verdict rests on, on gas: how often the lambda switched and where
+// the actuator worked ("λ 1,3/s · Attuatore 92 ± 8 passi").
+QString Figures(const calibration::ResultRow& gas, const ReportContents::Lookup& lookup,
+                const QLocale& locale) {
+  return QStringLiteral("λ %1/s · %2 %3 ± %4 %5")
+      .arg(locale.toString(gas.switchingPerSecond, 'f', 1), TextOf(kFigureWords, "actuator", lookup),
+           locale.toString(gas.actuatorMean, 'f', 0), locale.toString(gas.actuatorSpread, 'f', 0),
+           TextOf(kFigureWords, "steps", lookup));
 }
 
 }  // namespace
@@ -123,9 +160,9 @@ std::optional<ReportCheck> LatestCheck(const fs::path& folder, const Lookup& loo
   for (const Candidate& candidate : ResultFiles(folder)) {
     std::vector<calibration::ResultRow> rows;
     std::string error;
-    if (!calibration::ReadResultFile(candidate.file.string(), &rows, &error)) continue;
+    if (!calibration::ReadResultFile(platform::Utf8OfPath(candidate.file), &rows, &error)) continue;
     ReportCheck check;
-    check.taken = WhenWritten(candidate.file, locale);
+    check.taken = WhenChecked(candidate.file, locale);
     // The gas line carries the band's verdict, gas judged against petrol.
     for (const calibration::ResultRow& row : rows) {
       if (row.fuel != "gas") continue;
@@ -136,6 +173,7 @@ std::optional<ReportCheck> LatestCheck(const fs::path& folder, const Lookup& loo
       band.judged = row.verdict != "not-enough-data";
       band.advice = band.judged ? TextOf(kAdvice, row.verdict, lookup)
                                 : TextOf(kReasons, row.reason, lookup);
+      if (band.judged) band.figures = Figures(row, lookup, locale);
       check.bands.append(band);
     }
     if (!check.bands.isEmpty()) return check;

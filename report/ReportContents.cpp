@@ -26,6 +26,7 @@
 #include "ModuloLingua.h"
 #include "ParameterCaptions.h"
 #include "QtStandardTexts.h"
+#include "ReportDates.h"
 #include "ReportDocument.h"
 #include "VehicleHandlers.h"
 #include "WindowTexts.h"
@@ -199,11 +200,11 @@ QList<ReportChange> Changes(const std::filesystem::path& journal, const QString&
   QList<ReportChange> changes;
   const QLocale locale = ReportLocale(language);
   const QHash<int, QString> captions = LoadParameterCaptions(language);
-  for (const JournalLine& line : ReadJournal(journal, since.toStdString()).lines) {
+  for (const JournalLine& line : NetChanges(ReadJournal(journal, since.toStdString()).lines)) {
     // A run's opening line and the vehicle card's own lines change no value.
     if (line.identifier < 0) continue;
     ReportChange change;
-    change.time = QString::fromStdString(line.time);
+    change.time = ReportDateTimeText(QString::fromStdString(line.time), locale);
     change.caption = ParameterCaption(captions, line.identifier, line.element);
     change.oldValue = LocalNumber(line.oldValue, locale);
     change.newValue = LocalNumber(line.newValue, locale);
@@ -230,8 +231,8 @@ ReportData Collect(const FormContext& context, const Session& session, const QSt
                             .arg(id.featureFlags)
                             .arg(id.version);
   data.programVersion = QCoreApplication::applicationVersion();
-  data.date = ReportLocale(context.language).toString(QDate::currentDate(), QLocale::ShortFormat);
-  data.changesSince = since;
+  data.date = ReportDate(QDate::currentDate(), ReportLocale(context.language));
+  data.changesSince = ReportDateTimeText(since, ReportLocale(context.language));
   data.configuration = Configuration(context);
   if (!session.historyFolder.empty()) {
     const std::filesystem::path folder =

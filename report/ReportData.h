@@ -36,6 +36,7 @@ struct ReportCheckBand {
   QString band;
   QString verdict;
   QString advice;       // what to adjust, or why there is no verdict
+  QString figures;      // the lambda's switching rate and the actuator's mean position
   bool ok = false;      // nothing to adjust
   bool judged = false;  // false: not enough data for a verdict
 };
@@ -71,7 +72,8 @@ struct ReportTexts {
   QString refused = QStringLiteral("RIFIUTATA");
   QString noChanges = QStringLiteral("Nessuna modifica.");
   QString diagnosis = QStringLiteral("Diagnosi");
-  QString check = QStringLiteral("Verifica della taratura");
+  QString check = QStringLiteral("Verifica carburazione gas");
+  QString noCheck = QStringLiteral("Nessuna verifica della carburazione registrata.");
   QString notes = QStringLiteral("Note");
   QString technician = QStringLiteral("Il tecnico");
   QString customer = QStringLiteral("Il cliente");

@@ -44,7 +44,8 @@ const TextKey kTextKeys[] = {
     {"RapRifiutata", &ReportTexts::refused},
     {"RapNessunaModifica", &ReportTexts::noChanges},
     {"LabelDiagnosi", &ReportTexts::diagnosis},
-    {"RapVerifica", &ReportTexts::check},
+    {"FinestraVerifica", &ReportTexts::check},
+    {"RapVerificaNessuna", &ReportTexts::noCheck},
     {"RapNote", &ReportTexts::notes},
     {"RapTecnico", &ReportTexts::technician},
     {"RapCliente", &ReportTexts::customer},
@@ -84,9 +85,16 @@ QString WorkshopHeader(const ReportData& data, bool hasLogo) {
     html += QStringLiteral("<td width='90'><img src='%1' height='60'></td>").arg(kLogoUrl.toString());
   html += QStringLiteral("<td><span class='shop'>%1</span><br>%2</td>")
               .arg(Escaped(w.name), lines.join(QStringLiteral("<br>")));
-  html += QStringLiteral("<td align='right' valign='top'><span class='title'>%1</span></td>"
+  // The program's version goes with the document, not with the ECU: under
+  // the ECU's heading it read as the ECU's own.
+  const QString made =
+      data.programVersion.isEmpty()
+          ? QString()
+          : QStringLiteral("<br><span class='made'>%1 %2</span>")
+                .arg(Escaped(data.texts.program), Escaped(data.programVersion));
+  html += QStringLiteral("<td align='right' valign='top'><span class='title'>%1</span>%2</td>"
                          "</tr></table>")
-              .arg(Escaped(data.texts.title));
+              .arg(Escaped(data.texts.title), made);
   return html + QStringLiteral("<hr>");
 }
 
@@ -105,7 +113,7 @@ QString VehicleAndEcu(const ReportData& data) {
   }
   const QString ecu = QStringLiteral("<table class='kv'>") +
                       Field(t.identification, data.identification) +
-                      Field(t.program, data.programVersion) + Field(t.date, data.date) +
+                      Field(t.date, data.date) +
                       QStringLiteral("</table>");
   return QStringLiteral(
              "<table width='100%' cellspacing='0' cellpadding='0'><tr>"
@@ -193,12 +201,15 @@ QString CheckAndDiagnosis(const ReportData& data) {
             QStringLiteral("<table class='grid' width='100%' cellspacing='0' cellpadding='1'>");
     for (const ReportCheckBand& band : data.check->bands) {
       const char* look = band.ok ? "ok" : band.judged ? "no" : "nd";
-      html += QStringLiteral("<tr><td width='18%'>%1</td><td width='27%'><b class='%2'>%3</b></td>"
-                             "<td>%4</td></tr>")
+      html += QStringLiteral("<tr><td width='15%'>%1</td><td width='22%'><b class='%2'>%3</b></td>"
+                             "<td width='23%'>%4</td><td>%5</td></tr>")
                   .arg(Escaped(band.band), QLatin1String(look), Escaped(band.verdict),
-                       Escaped(band.advice));
+                       Escaped(band.figures), Escaped(band.advice));
     }
     html += QStringLiteral("</table>");
+  } else {
+    html += Heading(data.texts.check) +
+            QStringLiteral("<p>%1</p>").arg(Escaped(data.texts.noCheck));
   }
   return html;
 }
@@ -221,6 +232,7 @@ constexpr const char* kStyle =
     "h2 { font-size: 9pt; margin-top: 6px; margin-bottom: 2px; color: #1a3d6d; }"
     ".shop { font-size: 13pt; font-weight: bold; }"
     ".title { font-size: 14pt; font-weight: bold; color: #1a3d6d; }"
+    ".made { font-size: 8pt; color: #555555; }"
     ".k { color: #444444; padding-right: 8px; }"
     "table.grid { border-collapse: collapse; }"
     "table.grid td, table.grid th { border: 1px solid #b0b0b0; }"

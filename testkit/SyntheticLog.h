@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EcuChannels.h"
+#include "LogReader.h"
 #include "LogWriter.h"
 #include "Sample.h"
 
@@ -28,15 +29,19 @@ inline logging::EcuRecord RecordOf(const Sample& s) {
   return r;
 }
 
-// False, with the writer's reason, when the log cannot be written.
+// False, with the writer's reason, when the log cannot be written. Markers
+// go in before the first record after their time.
 inline bool WriteLog(const std::filesystem::path& file, const std::vector<Sample>& samples,
-                     std::string* error) {
+                     std::string* error, const std::vector<logging::Marker>& markers = {}) {
   logging::LogWriter writer;
   if (!writer.Open(file, 1765396800, logging::EcuChannels(), "synthetic bench test")) {
     *error = writer.Error();
     return false;
   }
+  auto marker = markers.begin();
   for (const Sample& s : samples) {
+    for (; marker != markers.end() && marker->time < s.time; ++marker)
+      writer.AppendMarker(marker->time, marker->text);
     std::array<double, logging::kEcuChannelCount> values{};
     logging::ValuesOf(RecordOf(s), values);
     writer.AppendRecord(s.time, values);

@@ -6,12 +6,15 @@
 // report, run on the same ECU afterwards, makes the same report; after a
 // calibration check of the car its verdict is in the report too.
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include <fstream>
 
 #include "ConfCar.h"
+#include "ConnectionHistory.h"
 #include "FormMain.h"
 #include "History.h"
 #include "MessageBoxes.h"
@@ -29,6 +33,7 @@
 #include "Rapporto.h"
 #include "SceltaVettura.h"
 #include "ShellTestSupport.h"
+#include "SyntheticLog.h"
 #include "VehicleCard.h"
 #include "VirtualEcuProcess.h"
 #include "WindowTestSupport.h"
@@ -64,6 +69,9 @@ Outcome Ecuctl(const QString& port, const QStringList& arguments) {
   const QString settings = QSettings(QStringLiteral("OXT srl"), QStringLiteral("MirelVantor")).fileName();
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QFileInfo(settings).dir().absolutePath() +
                                                             QStringLiteral("/.."));
+  // Not the settings defaults of the machine (an installed package's).
+  environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), QFileInfo(settings).dir().absolutePath() +
+                                                            QStringLiteral("/../no-defaults"));
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(ECUCTL_FILE), arguments);
@@ -206,6 +214,12 @@ class ReportTest : public QObject {
     QVERIFY2(!lineWith(QStringLiteral("29,91"), QStringLiteral("RIFIUTATA")).isEmpty(),
              qPrintable(italian));
     QVERIFY(italian.contains(QStringLiteral("Il tecnico")));
+    // One way of writing dates in one document: the language's own order,
+    // four-digit years, in the header and in the changes alike.
+    QVERIFY2(italian.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+             qPrintable(italian));
+    QVERIFY2(!italian.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"))),
+             qPrintable(italian));
 
     const QString english = Run(QStringLiteral("pdftotext"),
                                 {out.arg(QStringLiteral("ENGLISH")), QStringLiteral("-")});
@@ -237,6 +251,38 @@ class ReportTest : public QObject {
     std::filesystem::remove_all(folder);
   }
 
+  // "Open recording..." starts in the connected car's own logs, where its
+  // live view and checks were recorded, not in the folder of every car.
+  void RecordingsOpenInTheConnectedCarsFolder() {
+    const std::filesystem::path folder = history::DefaultFolder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder.parent_path() / "Logs");
+    vehicle::Card card;
+    card.plate = "AB 123 CD";
+    QVERIFY(vehicle::AddCard(folder, {18, 0, 1, 23}, card).done);
+    VirtualEcuProcess ecu(session_.Folder(), QStringLiteral("logs"));
+    const QString port = ecu.Start({QStringLiteral("--engine"), QStringLiteral("off")});
+    QVERIFY2(!port.isEmpty(), qPrintable(ecu.Errors()));
+    WhenModal<TFormSceltaVettura>([](TFormSceltaVettura* choice) {
+      choice->ListaVetture->setCurrentRow(0);
+      choice->ButtonOK->click();
+    });
+    QString carLogs, shown;
+    QVERIFY(RunSession(port, [&](TFormMain& main) {
+      carLogs = QString::fromStdString(Process().history->LogFolder().string());
+      QDir().mkpath(carLogs);
+      WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        shown = dialog->directory().path();
+        dialog->reject();
+      });
+      main.Action(QStringLiteral("MenuApriRegistrazione"))->trigger();
+    }));
+    QVERIFY(carLogs.contains(QStringLiteral("AB123CD")));
+    QCOMPARE(QDir(shown), QDir(carLogs));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder.parent_path() / "Logs");
+  }
+
   // The newest check of this car, in the report's language: not an older
   // check, not a damaged result file, not another car's check.
   void CheckVerdictInEveryLanguage() {
@@ -259,6 +305,18 @@ class ReportTest : public QObject {
                now - std::chrono::hours(2));
     WriteCheck(mine / "2026-12-11_09-00-00.check.csv", "ok", "lean-on-gas",
                now - std::chrono::hours(1));
+    // Its log: the check was done 42 minutes after the recording started,
+    // which is when the report says it was made, whatever the file's time.
+    // A marker takes the time of the record before it.
+    std::vector<calibration::Sample> samples(3);
+    samples[1].time = 2520;
+    samples[2].time = 2600;
+    std::string logError;
+    QVERIFY2(calibration::testing::WriteLog(mine / "2026-12-11_09-00-00.mlg", samples, &logError,
+                                            {{2520, "check: done"}}),
+             logError.c_str());
+    const QString doneAt =
+        QDateTime::fromSecsSinceEpoch(1765396800 + 2520).toString(QStringLiteral("HH:mm"));
     std::ofstream(mine / "broken.check.csv") << "not a result\n";
     WriteCheck(logs / "ecu-18-0-1-23_EF456GH" / "2026-12-11_10-00-00.check.csv",
                "actuator-upper-limit", "actuator-upper-limit", now);
@@ -273,10 +331,12 @@ class ReportTest : public QObject {
     };
     const QList<Case> cases = {
         {QStringLiteral("ITALIANO"),
-         {QStringLiteral("Minimo"), QStringLiteral("Magro a gas"), QStringLiteral("Arricchire")},
-         {QStringLiteral("Ricco a gas"), QStringLiteral("limite superiore")}},
+         {QStringLiteral("Minimo"), QStringLiteral("Magro a gas"), QStringLiteral("Arricchire"),
+          QStringLiteral("Verifica carburazione gas"), QStringLiteral("λ 0,0/s"), doneAt},
+         {QStringLiteral("Ricco a gas"), QStringLiteral("limite superiore"),
+          QStringLiteral("Nessuna verifica")}},
         {QStringLiteral("ENGLISH"),
-         {QStringLiteral("Calibration check"), QStringLiteral("Idle"), QStringLiteral("Lean on gas"),
+         {QStringLiteral("Gas calibration check"), QStringLiteral("Idle"), QStringLiteral("Lean on gas"),
           QStringLiteral("Nothing to adjust."), QStringLiteral("Enrich")},
          {QStringLiteral("Rich on gas"), QStringLiteral("upper limit")}},
         {QStringLiteral("FRANCAIS"), {QStringLiteral("Pauvre au gaz")}, {}},
@@ -304,8 +364,16 @@ class ReportTest : public QObject {
       QVERIFY2(pages == 1 || pages == 2,
                qPrintable(c.language + QStringLiteral(": ") + QString::number(pages)));
     }
-    fs::remove_all(folder);
+    // A car with no check recorded says so.
     fs::remove_all(logs);
+    const QString pdf = QDir(session_.Folder()).filePath(QStringLiteral("none.pdf"));
+    const Outcome made = Ecuctl(port, {QStringLiteral("report"), QStringLiteral("--language"),
+                                       QStringLiteral("POLSKI"), QStringLiteral("--out"), pdf});
+    QVERIFY2(made.code == 0, qPrintable(made.err));
+    QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                .simplified()
+                .contains(QStringLiteral("Brak zapisanej kontroli regulacji gazu.")));
+    fs::remove_all(folder);
   }
 
   // What ecuctl report refuses, each with its exit code and a message that

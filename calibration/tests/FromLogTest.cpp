@@ -68,6 +68,30 @@ TEST(FromLog, RecordsComeBackAsTheSamplesTheyWere) {
   }
 }
 
+// A check made live ends at its done marker: what the recording holds after
+// it (the window left open, the engine revved) is no part of the check, and
+// a check of the log judges what the live check judged.
+TEST(FromLog, ACheckOfALogEndsAtItsDoneMarker) {
+  Recording r;
+  r.Phase(false, 800, 25).Phase(true, 800, 25);
+  const std::size_t judged = r.samples.size();
+  const double done = r.time;
+  r.Phase(false, 2500, 25).Phase(true, 2500, 25);
+  const fs::path file = TempLog("done-marker.mlg");
+  std::string error;
+  ASSERT_TRUE(calibration::testing::WriteLog(file, r.samples, &error,
+                                             {{done - 0.05, "check: done"}}))
+      << error;
+  const logging::ReadResult read = logging::ReadLog(file);
+  fs::remove(file);
+  ASSERT_TRUE(read.ok) << read.error;
+  const std::vector<Sample> samples = calibration::SamplesOf(read.log);
+  EXPECT_EQ(samples.size(), judged);
+  const auto result = calibration::Check(samples, r.car);
+  EXPECT_EQ(result.bands[0].verdict, calibration::Verdict::Ok);
+  EXPECT_EQ(result.bands[1].verdict, calibration::Verdict::NotEnoughData);
+}
+
 // A log with only some of the channels (another recorder's, or an older
 // one) is judged on what it has: without temperature readings the engine is
 // not taken as cold.

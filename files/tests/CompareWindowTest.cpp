@@ -322,6 +322,9 @@ class CompareWindowTest : public QObject {
     return context;
   }
 
+  // The program's settings, the user's and the system's defaults, in a
+  // folder of the test's own: none of the machine's count.
+  SettingsSandbox settings_sandbox_;
   QTemporaryDir home_;
   QString history_;
   RecordingLink link_;

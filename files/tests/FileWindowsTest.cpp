@@ -94,6 +94,9 @@ class FileWindowsTest : public QObject {
 
   FormContext Context(TModuloLingua* language);
 
+  // The program's settings, the user's and the system's defaults, in a
+  // folder of the test's own: none of the machine's count.
+  SettingsSandbox settings_sandbox_;
   QTemporaryDir home_;
   QTemporaryDir program_;
   QString configurations_;

@@ -279,3 +279,65 @@ TEST(WriteJournal, ReadingTakesOnlyWhatAJournalCanHold) {
   EXPECT_EQ(longLine.skipped, 1);
 }
 
+
+namespace {
+
+JournalLine Write(const char* time, int identifier, int element, int oldRaw, int newRaw,
+                  const char* answer = "accepted") {
+  JournalLine line;
+  line.time = time;
+  line.event = "write";
+  line.identifier = identifier;
+  line.element = element;
+  line.oldRaw = oldRaw;
+  line.newRaw = newRaw;
+  line.oldValue = std::to_string(oldRaw);
+  line.newValue = std::to_string(newRaw);
+  line.answer = answer;
+  return line;
+}
+
+// One line per value as the customer sees it: first old to last new value,
+// none for a value written back unchanged, refused writes kept and marked.
+TEST(WriteJournal, NetChangesShowEachValueOnceFromFirstToLast) {
+  JournalLine run;
+  run.time = "2026-12-11 13:00:00";
+  run.event = "file load";
+  run.note = "car.dmr";
+  JournalLine code = Write("2026-12-11 13:00:09", 40, -1, -1, -1);
+  code.oldValue = code.newValue = "";
+  code.note = "customer code set";
+  struct Case {
+    const char* name;
+    std::vector<JournalLine> lines;
+    std::vector<JournalLine> net;
+  };
+  JournalLine twice = Write("2026-12-11 13:00:02", 5, -1, 20, 35);
+  twice.oldValue = "20";
+  JournalLine element = Write("2026-12-11 13:00:03", 7, 2, 1, 4);
+  const std::vector<Case> cases = {
+      {"a value written back unchanged (Enter on a row) is no change",
+       {Write("2026-12-11 13:00:01", 5, -1, 20, 20), Write("2026-12-11 13:00:02", 5, -1, 20, 20)},
+       {}},
+      {"two writes of one value read as one, first old to last new, last time",
+       {Write("2026-12-11 13:00:01", 5, -1, 20, 30), Write("2026-12-11 13:00:02", 5, -1, 30, 35)},
+       {twice}},
+      {"a value changed and changed back is no change",
+       {Write("2026-12-11 13:00:01", 5, -1, 20, 30), Write("2026-12-11 13:00:02", 5, -1, 30, 20)},
+       {}},
+      {"elements of one parameter are values of their own",
+       {Write("2026-12-11 13:00:01", 7, 1, 1, 1), element},
+       {element}},
+      {"a refused write stays, marked, beside the value it did not change",
+       {Write("2026-12-11 13:00:01", 5, -1, 20, 30, "refused"),
+        Write("2026-12-11 13:00:02", 5, -1, 20, 20), Write("2026-12-11 13:00:03", 5, -1, 20, 20, "no answer")},
+       {Write("2026-12-11 13:00:01", 5, -1, 20, 30, "refused"),
+        Write("2026-12-11 13:00:03", 5, -1, 20, 20, "no answer")}},
+      {"a run's opening line and the customer code stay as they are",
+       {run, code, Write("2026-12-11 13:00:04", 5, -1, 20, 21)},
+       {run, code, Write("2026-12-11 13:00:04", 5, -1, 20, 21)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NetChanges(c.lines), c.net) << c.name;
+}
+
+}  // namespace

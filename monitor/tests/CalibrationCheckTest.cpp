@@ -2,7 +2,9 @@
 // samples (steps, progress, verdicts side by side, markers' signal), a
 // recording's result kept beside its log, the dictionary's texts, and the
 // live path against the virtual ECU program on a bench test.
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +78,7 @@ class CalibrationCheckTest : public QObject {
   void recordingResultIsKeptBesideTheLog();
   void unwritableResultIsSaid();
   void opensALogAndRefusesAFileThatIsNone();
+  void aReviewKeepsAResultAlreadyKept();
   void chartOffersTheCheckOfItsRecording();
   void englishTextsAndScreenSizes();
   void livePollingFollowsTheEngine();
@@ -194,6 +197,31 @@ void CalibrationCheckTest::opensALogAndRefusesAFileThatIsNone() {
     QVERIFY(!boxes.Last().detail.isEmpty());
     QVERIFY(w->LabelEsito[1]->text().contains(QStringLiteral("Magro a gas")));
   }
+}
+
+// A log whose check was made live already has its result beside it: looking
+// at the log again shows the window's own figures and leaves that result as
+// it was written (its bytes and its time, which the report prints).
+void CalibrationCheckTest::aReviewKeepsAResultAlreadyKept() {
+  QTemporaryDir folder;
+  const QString log = folder.filePath(QStringLiteral("bench.mlg"));
+  QVERIFY(WriteLeanLog(log));
+  const QString result = folder.filePath(QStringLiteral("bench.check.csv"));
+  QFile file(result);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("band,fuel,verdict\nkept by the live check\n");
+  QVERIFY(file.flush());
+  const QDateTime written(QDate(2026, 12, 11), QTime(13, 33));
+  QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+  file.close();
+
+  auto w = MakeWindow();
+  QVERIFY(w->OpenLog(log));
+  QVERIFY(w->LabelEsito[1]->text().contains(QStringLiteral("Magro a gas")));
+  QVERIFY(w->ResultFile().isEmpty());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray("band,fuel,verdict\nkept by the live check\n"));
+  QCOMPARE(QFileInfo(result).lastModified(), written);
 }
 
 // A recording opened in the chart can be checked from the chart's bottom
