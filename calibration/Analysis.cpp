@@ -150,6 +150,7 @@ PhaseSummary Summarise(const std::vector<Sample>& samples, const std::vector<Sam
   p.band = band;
   const int bandIndex = band == Band::Idle ? 0 : 1;
   double lean = 0, rich = 0, lambda = 0, actuator = 0, actuatorSquares = 0, offset = 0;
+  double defaults = 0;
   double roomUp = 0, roomDown = 0, upper = 0, lower = 0;
   for (std::size_t i = 0; i < samples.size() && i < classes.size(); ++i) {
     const Sample& s = samples[i];
@@ -177,6 +178,7 @@ PhaseSummary Summarise(const std::vector<Sample>& samples, const std::vector<Sam
     actuator += w * s.actuator;
     actuatorSquares += w * s.actuator * s.actuator;
     offset += w * (s.actuator - s.defaultPosition);
+    defaults += w * s.defaultPosition;
     const Room room = RoomAround(s.defaultPosition, band, car);
     roomUp += w * room.up;
     roomDown += w * room.down;
@@ -189,6 +191,7 @@ PhaseSummary Summarise(const std::vector<Sample>& samples, const std::vector<Sam
     p.leanShare = lean / t;
     p.richShare = rich / t;
     p.meanLambda = lambda / t;
+    p.defaultMean = defaults / t;
     if (fuel == Fuel::Gas) {
       p.actuatorMean = actuator / t;
       p.actuatorSpread = std::sqrt(std::max(0.0, actuatorSquares / t - p.actuatorMean * p.actuatorMean));
@@ -245,6 +248,17 @@ BandVerdict Judge(const PhaseSummary& petrol, const PhaseSummary& gas, const Car
     return verdict(Verdict::RichOnGas);
   if (gas.windowUse >= limits.windowEdge) return verdict(Verdict::LeanOnGas);
   if (gas.windowUse <= -limits.windowEdge) return verdict(Verdict::RichOnGas);
+  // The window use above is measured from the default the ECU learnt on gas,
+  // which follows the actuator: a regulator that is off reads as OK there.
+  // Measured from where the default stood on petrol, it does not.
+  const double reference = petrol.defaultMean > 0 ? petrol.defaultMean : car.referencePosition;
+  if (reference >= 0) {
+    const Room window = WindowsOf(gas.band, car);
+    const double offset = gas.actuatorMean - reference;
+    const int side = offset >= 0 ? window.up : window.down;
+    if (side > 0 && std::abs(offset) >= limits.compensatedWindows * side)
+      return verdict(Verdict::CompensatedByEcu);
+  }
   return verdict(Verdict::Ok);
 }
 

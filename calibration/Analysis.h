@@ -53,6 +53,9 @@ struct PhaseSummary {
   double leanShare = 0;
   double richShare = 0;
   double meanLambda = 0;  // hundredths of a volt
+  // The default position the ECU reported, on average (steps): on petrol,
+  // before the gas phases taught it anything, the car's reference.
+  double defaultMean = 0;
   // On gas: the actuator's mean and spread (standard deviation) in steps,
   // its mean offset from the default position as a share of the working
   // window on that side (positive: opening), and the shares of time at the
@@ -79,6 +82,10 @@ enum class Verdict {
   UpperLimit,
   LowerLimit,
   NotEnoughData,
+  // The lambda reads right, but only because the ECU has learnt a default
+  // position far from the car's own: the regulator is off and the actuator
+  // makes up for it, with little travel left for anything else.
+  CompensatedByEcu,
 };
 
 struct BandVerdict {

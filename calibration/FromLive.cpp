@@ -45,6 +45,11 @@ CarSettings CarSettingsOf(ConfCar& store) {
   car.offIdleDown = Whole(stored(Id::OffIdleClosingStepsBelow));
   car.lowerLimit = Whole(stored(Id::ActuatorLowerLimit));
   car.upperLimit = Whole(stored(Id::ActuatorUpperLimit));
+  // With the fixed-default option the default position is the technician's
+  // setting for the car; otherwise the ECU learns it, and what it holds now
+  // may already have followed a regulator that is off.
+  if (Whole(stored(Id::FixedDefaultOption)) != 0)
+    car.referencePosition = Whole(stored(Id::ActuatorDefaultPosition));
   return car;
 }
 

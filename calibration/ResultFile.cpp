@@ -42,10 +42,10 @@ bool IsTokenOf(const std::string& text, const std::array<E, N>& values) {
 }
 
 bool IsVerdictToken(const std::string& text) {
-  const std::array<Verdict, 7> verdicts = {Verdict::Ok,         Verdict::LeanOnGas,
+  const std::array<Verdict, 8> verdicts = {Verdict::Ok,         Verdict::LeanOnGas,
                                            Verdict::RichOnGas,  Verdict::NotSwitchingOnGas,
                                            Verdict::UpperLimit, Verdict::LowerLimit,
-                                           Verdict::NotEnoughData};
+                                           Verdict::NotEnoughData, Verdict::CompensatedByEcu};
   return IsTokenOf(text, verdicts);
 }
 

@@ -37,6 +37,10 @@ struct CarSettings {
   // there, as the ECU cuts it.
   int lowerLimit = 0;
   int upperLimit = 255;
+  // The actuator's default position as set for the car, in steps; -1 when
+  // not known. The check compares the gas phases with the default position
+  // the ECU reported on petrol, and with this where it has no petrol phase.
+  int referencePosition = -1;
 };
 
 }  // namespace calibration

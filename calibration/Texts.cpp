@@ -20,6 +20,7 @@ const char* TokenOf(Verdict verdict) {
     case Verdict::UpperLimit: return "actuator-upper-limit";
     case Verdict::LowerLimit: return "actuator-lower-limit";
     case Verdict::NotEnoughData: return "not-enough-data";
+    case Verdict::CompensatedByEcu: return "compensated-by-ecu";
   }
   return "";
 }
@@ -46,6 +47,7 @@ const char* TextOf(Verdict verdict) {
     case Verdict::UpperLimit: return "actuator at its upper limit";
     case Verdict::LowerLimit: return "actuator at its lower limit";
     case Verdict::NotEnoughData: return "not enough data";
+    case Verdict::CompensatedByEcu: return "regulator compensated by the ECU";
   }
   return "";
 }
@@ -80,6 +82,10 @@ const char* RecommendationOf(Verdict verdict, Reason reason) {
     case Verdict::LowerLimit:
       return "The actuator has no travel left to lean out: close the regulator's or mixer's "
              "gas flow adjustment until it works inside its window.";
+    case Verdict::CompensatedByEcu:
+      return "The ECU makes up for the regulator: set the regulator's or mixer's gas flow "
+             "adjustment until the actuator works near its default position on petrol "
+             "(open it when the actuator stands above, close it when below).";
     case Verdict::NotEnoughData:
       switch (reason) {
         case Reason::Cold:

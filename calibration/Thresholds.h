@@ -40,6 +40,10 @@ struct Thresholds {
   // (below) the default position: it keeps opening (closing) to make up
   // for a lean (rich) mixture.
   double windowEdge = 0.75;
+  // The actuator's mean on gas at least this many working windows away from
+  // the car's reference position (the default position on petrol): the ECU
+  // has learnt a default that makes up for a regulator that is off.
+  double compensatedWindows = 2.0;
 };
 
 inline constexpr Thresholds kThresholds{};

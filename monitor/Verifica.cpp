@@ -145,7 +145,8 @@ TFormVerifica::TFormVerifica(const FormContext& context, QWidget* parent)
                    QStringLiteral("Lambda non commuta a gas"),
                    QStringLiteral("Attuatore al limite superiore"),
                    QStringLiteral("Attuatore al limite inferiore"),
-                   QStringLiteral("Dati insufficienti")};
+                   QStringLiteral("Dati insufficienti"),
+                   QStringLiteral("Riduttore compensato dalla centralina")};
   coldText_ = QStringLiteral("freddo");
   unsteadyText_ = QStringLiteral("non stabile");
   noSwitchingText_ = QStringLiteral("sonda ferma");
@@ -214,17 +215,22 @@ void TFormVerifica::LoadTexts(TModuloLingua* language) {
                             "PassoFine"};
   const char* verdictKeys[] = {"EsitoOk",        "EsitoMagro",     "EsitoRicco",
                                "EsitoSondaFerma", "EsitoLimiteSup", "EsitoLimiteInf",
-                               "EsitoDatiInsufficienti"};
+                               "EsitoDatiInsufficienti", "EsitoCompensato"};
+  // Indexed by verdict; there is no advice for "not enough data" (its reason
+  // is shown instead).
   const char* adviceKeys[] = {"ConsiglioOk",        "ConsiglioMagro",     "ConsiglioRicco",
-                              "ConsiglioSonda",     "ConsiglioLimiteSup", "ConsiglioLimiteInf"};
+                              "ConsiglioSonda",     "ConsiglioLimiteSup", "ConsiglioLimiteInf",
+                              nullptr,              "ConsiglioCompensato"};
   const char* reasonKeys[] = {"MotivoNonRegistrato", "MotivoBreve",       "MotivoFreddo",
                               "MotivoNonStabile",    "MotivoSondaBenzina", "MotivoRiferimento"};
   for (int i = 0; i < 7; ++i) texts.append({QLatin1String(stepKeys[i]), 90, StoreIn(&stepTexts_[i])});
   texts.append({QStringLiteral("PassoPassaBenzina"), 90, StoreIn(&switchToPetrolText_)});
-  for (int i = 0; i < 7; ++i)
+  for (std::size_t i = 0; i < std::size(verdictKeys); ++i)
     texts.append({QLatin1String(verdictKeys[i]), 40, StoreIn(&verdictTexts_[i])});
-  for (int i = 0; i < 6; ++i)
-    texts.append({QLatin1String(adviceKeys[i]), 150, StoreIn(&adviceTexts_[i])});
+  for (std::size_t i = 0; i < std::size(adviceKeys); ++i) {
+    if (adviceKeys[i] != nullptr)
+      texts.append({QLatin1String(adviceKeys[i]), 150, StoreIn(&adviceTexts_[i])});
+  }
   for (int i = 0; i < 6; ++i)
     texts.append({QLatin1String(reasonKeys[i]), 70, StoreIn(&reasonTexts_[i + 1])});
   // A dictionary without these texts leaves the Italian ones.

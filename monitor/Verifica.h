@@ -121,8 +121,8 @@ class TFormVerifica : public QDialog {
   // Texts from the dictionary (Italian until looked up).
   std::array<QString, 7> stepTexts_;
   QString switchToPetrolText_;  // in a petrol step's place while on gas
-  std::array<QString, 7> verdictTexts_;
-  std::array<QString, 7> adviceTexts_;
+  std::array<QString, 8> verdictTexts_;
+  std::array<QString, 8> adviceTexts_;
   std::array<QString, 7> reasonTexts_;
   QString coldText_, unsteadyText_, noSwitchingText_, notSavedText_;
   QString unreadableText_ = QStringLiteral("Impossibile aprire la registrazione:");

@@ -40,6 +40,7 @@ const Word kVerdicts[] = {
     {"actuator-upper-limit", "EsitoLimiteSup", "Attuatore al limite superiore"},
     {"actuator-lower-limit", "EsitoLimiteInf", "Attuatore al limite inferiore"},
     {"not-enough-data", "EsitoDatiInsufficienti", "Dati insufficienti"},
+    {"compensated-by-ecu", "EsitoCompensato", "Riduttore compensato dalla centralina"},
 };
 
 const Word kAdvice[] = {
@@ -56,6 +57,9 @@ const Word kAdvice[] = {
     {"actuator-lower-limit", "ConsiglioLimiteInf",
      "Attuatore senza corsa: chiudere la regolazione del gas finché lavora dentro la sua "
      "finestra."},
+    {"compensated-by-ecu", "ConsiglioCompensato",
+     "La centralina compensa il riduttore: regolare il gas finché l'attuatore lavora vicino al "
+     "default a benzina (aprire se sta sopra, chiudere se sotto)."},
 };
 
 // The words of a band's figures.

@@ -158,6 +158,17 @@ TEST(Analysis, VerdictPerBand) {
       {"closing beyond its window", normal, normal,
        [](Sample& s) { s.actuator = s.defaultPosition - (s.rpm < 1500 ? 22 : 35); }, 25,
        Verdict::RichOnGas, Reason::None, 3},
+      // The ECU learnt a default that followed the actuator: the window use
+      // reads fine, the default on petrol tells.
+      {"default learnt far above petrol's", normal, normal,
+       [](Sample& s) { s.actuator += 94, s.defaultPosition += 94; }, 25,
+       Verdict::CompensatedByEcu, Reason::None, 3},
+      {"default learnt far below petrol's", normal, normal,
+       [](Sample& s) { s.actuator -= 90, s.defaultPosition -= 90; }, 25,
+       Verdict::CompensatedByEcu, Reason::None, 3},
+      {"default learnt a little off petrol's", normal, normal,
+       [](Sample& s) { s.actuator += 30, s.defaultPosition += 30; }, 25, Verdict::Ok,
+       Reason::None, 0},
       {"gas too short", normal, normal, {}, 15, Verdict::NotEnoughData, Reason::TooShort, 1},
       {"gas not recorded", normal, normal, {}, 0, Verdict::NotEnoughData, Reason::NotRecorded, 1},
       {"cold on gas", normal, normal, [](Sample& s) { s.temperature = 10; }, 25,
@@ -180,6 +191,23 @@ TEST(Analysis, VerdictPerBand) {
       EXPECT_EQ(band.reason, c.reason) << label << ": " << calibration::TokenOf(band.reason);
     }
     EXPECT_EQ(calibration::ExitCodeOf(result), c.exitCode) << c.name;
+  }
+}
+
+// Without a default position reported on petrol (a recorder that does not
+// log it), the default set for the car is the reference where there is one.
+TEST(Analysis, ReferenceSetForTheCarWhenPetrolReportsNone) {
+  for (const int reference : {-1, 100, 190}) {
+    Recording r;
+    r.car.referencePosition = reference;
+    const auto noDefault = [](Sample& s) { s.defaultPosition = 0; };
+    r.Phase(false, 800, 25, {}, noDefault).Phase(false, 2500, 25, {}, noDefault);
+    const auto compensated = [](Sample& s) { s.actuator += 90, s.defaultPosition = 190; };
+    r.Phase(true, 800, 25, {}, compensated).Phase(true, 2500, 25, {}, compensated);
+    const auto result = calibration::Check(r.samples, r.car);
+    for (const auto& band : result.bands)
+      EXPECT_EQ(band.verdict, reference == 100 ? Verdict::CompensatedByEcu : Verdict::Ok)
+          << reference << " at " << calibration::TokenOf(band.band);
   }
 }
 

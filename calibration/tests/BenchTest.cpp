@@ -66,8 +66,9 @@ TEST_P(Bench, VerdictInBothBands) {
                           << calibration::TokenOf(band.verdict) << " "
                           << calibration::TokenOf(band.reason) << ", gas "
                           << band.gas.validSeconds << " s, petrol " << band.petrol.validSeconds
-                          << " s, switching " << band.gas.switchingPerSecond << "/s, " << samples.size()
-                          << " samples";
+                          << " s, switching " << band.gas.switchingPerSecond << "/s, actuator "
+                          << band.gas.actuatorMean << " against " << band.petrol.defaultMean
+                          << " on petrol, " << samples.size() << " samples";
   }
 }
 
@@ -75,6 +76,10 @@ const BenchCase kBenchCases[] = {
     {"RightMixture", 0, vecu::ProbeFault::None, {Verdict::Ok}},
     {"Lean25", -25, vecu::ProbeFault::None, {Verdict::LeanOnGas, Verdict::UpperLimit}},
     {"Rich25", 25, vecu::ProbeFault::None, {Verdict::RichOnGas, Verdict::LowerLimit}},
+    // Off by less: the ECU learns a default that makes up for it, and the
+    // lambda reads right.
+    {"Lean15", -15, vecu::ProbeFault::None, {Verdict::CompensatedByEcu}},
+    {"Rich15", 15, vecu::ProbeFault::None, {Verdict::CompensatedByEcu, Verdict::LowerLimit}},
     {"DeadProbe", 0, vecu::ProbeFault::Dead, {Verdict::NotSwitchingOnGas}},
 };
 

@@ -81,6 +81,7 @@ class CalibrationCheckTest : public QObject {
   void aReviewKeepsAResultAlreadyKept();
   void chartOffersTheCheckOfItsRecording();
   void englishTextsAndScreenSizes();
+  void aRegulatorTheEcuMakesUpForIsTold();
   void livePollingFollowsTheEngine();
   void stepsAreMarkedInTheSessionLog();
   void petrolStepsOnGasAskToSwitchBack();
@@ -252,6 +253,30 @@ void CalibrationCheckTest::chartOffersTheCheckOfItsRecording() {
   button->click();
   QVERIFY2(gasAtIdle.contains(QStringLiteral("Magro a gas")), qPrintable(gasAtIdle));
   QVERIFY(QFile::exists(folder.filePath(QStringLiteral("bench.check.csv"))));
+}
+
+// A regulator that is off but made up for by the ECU's learnt default: the
+// window says so, with what to turn, in the dictionary's words.
+void CalibrationCheckTest::aRegulatorTheEcuMakesUpForIsTold() {
+  Recording r;
+  r.Phase(false, 800, 25).Phase(false, 2500, 25);
+  const auto compensated = [](calibration::Sample& s) { s.actuator += 94, s.defaultPosition += 94; };
+  r.Phase(true, 800, 25, {}, compensated).Phase(true, 2500, 25, {}, compensated);
+  for (const char* language : {"ITALIANO", "DEUTSCH"}) {
+    lingua_->SetSelectedColumn(language);
+    auto w = MakeWindow();
+    w->ShowRecording(r.samples);
+    const QString idle = w->LabelEsito[1]->text();
+    QVERIFY2(idle.contains(language == QLatin1String("ITALIANO")
+                               ? QStringLiteral("Riduttore compensato dalla centralina")
+                               : QStringLiteral("Verdampfer vom Steuergerät ausgeglichen")),
+             qPrintable(idle));
+    QVERIFY2(idle.contains(language == QLatin1String("ITALIANO") ? QStringLiteral("aprire se sta sopra")
+                                                                 : QStringLiteral("darüber öffnen")),
+             qPrintable(idle));
+    w->show();
+    Screenshot(w.get(), QStringLiteral("calibration-compensated-%1").arg(QLatin1String(language)));
+  }
 }
 
 void CalibrationCheckTest::englishTextsAndScreenSizes() {

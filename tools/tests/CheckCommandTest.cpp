@@ -269,6 +269,9 @@ TEST_P(CheckOfARecordedBenchTest, GivesTheVerdict) {
 const BenchCase kBenchCases[] = {
     {"RightMixture", 0, kCheckAllOk, {"ok"}},
     {"Lean25", -25, kCheckAdjust, {"lean-on-gas", "actuator-upper-limit"}},
+    // A regulator 15 % lean: the lambda reads right, the ECU's learnt default
+    // has followed the actuator; the default on petrol tells.
+    {"Lean15", -15, kCheckAdjust, {"compensated-by-ecu"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(VirtualEcu, CheckOfARecordedBenchTest, ::testing::ValuesIn(kBenchCases),
