@@ -4,7 +4,10 @@
 // a slow ECU (latencies 0 to 500 ms: failed commands and resends) and a
 // pulled cable (how long until the link says so).
 //
-//   link_bench [repeats]     (default 5)
+// Beside each median: the exchanges' own times (p50, p99) and how many took
+// 5 ms or more beyond the median exchange (stalls).
+//
+//   link_bench [repeats] [baud]     (default 5 runs, both 19200 and 115200 baud)
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "ConfCar.h"
 #include "EcuServer.h"
 #include "PseudoTerminal.h"
+#include "TimingLink.h"
 #include "VirtualEcu.h"
 
 namespace {
@@ -38,7 +42,16 @@ std::string LibraryPath() {
 struct Figure {
   double seconds = 0;  // median over the repeats
   double wireSeconds = 0;
+  double exchangeP50Ms = 0;  // over every exchange of every repeat
+  double exchangeP99Ms = 0;
+  int stalls = 0;  // exchanges 5 ms or more beyond the median one
 };
+
+double PercentileOf(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
 
 class Bench {
  public:
@@ -62,6 +75,7 @@ class Bench {
     link_->SetStartOptionA(0);
     link_->SetStartOptionB(4);
     ok_ = link_->OpenLink() && link_->Connect();
+    timing_ = std::make_unique<bench::TimingLink>(*link_);
   }
   ~Bench() {
     destroy_(link_);
@@ -75,6 +89,7 @@ class Bench {
   Figure Measure(int repeats, const std::function<void()>& work) {
     std::vector<double> times;
     double wire = 0;
+    timing_->Clear();
     for (int i = 0; i < repeats; ++i) {
       const long before = server_->BytesIn() + server_->BytesOut();
       const auto start = Clock::now();
@@ -84,10 +99,15 @@ class Bench {
       wire = static_cast<double>(bytes) * 10.0 / baud_;
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], wire};
+    const std::vector<double>& exchanges = timing_->ExchangeMs();
+    Figure figure{times[times.size() / 2], wire, PercentileOf(exchanges, 0.5),
+                  PercentileOf(exchanges, 0.99), 0};
+    for (double ms : exchanges) figure.stalls += ms >= figure.exchangeP50Ms + 5 ? 1 : 0;
+    return figure;
   }
 
-  ecu::EcuLink* Link() { return link_; }
+  // The library's link, each exchange timed.
+  ecu::EcuLink* Link() { return timing_.get(); }
   vecu::EcuServer& Server() { return *server_; }
   vecu::VirtualEcu& Ecu() { return *ecu_; }
 
@@ -100,12 +120,15 @@ class Bench {
   std::atomic<bool> stop_{false};
   std::thread thread_;
   ecu::EcuLink* link_ = nullptr;
+  std::unique_ptr<bench::TimingLink> timing_;
   bool ok_ = false;
 };
 
 void Print(const char* what, const Figure& f) {
-  std::printf("  %-22s %9.2f ms   wire limit %9.2f ms   ratio %5.2f\n", what, f.seconds * 1000,
-              f.wireSeconds * 1000, f.seconds / f.wireSeconds);
+  std::printf("  %-22s %9.2f ms   wire limit %9.2f ms   ratio %5.2f   exchange p50 %6.2f ms, "
+              "p99 %6.2f ms, stalls over 5 ms %d\n",
+              what, f.seconds * 1000, f.wireSeconds * 1000, f.seconds / f.wireSeconds,
+              f.exchangeP50Ms, f.exchangeP99Ms, f.stalls);
 }
 
 // A slow ECU: a session and a few commands with every reply held back by
@@ -176,6 +199,8 @@ double PulledCable(bool idle, int baud, CreateClassInstanceFn create,
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::vector<int> bauds = {19200, 115200};
+  if (argc > 2 && std::atoi(argv[2]) > 0) bauds = {std::atoi(argv[2])};
   void* library = ::dlopen(LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "link_bench: %s\n", ::dlerror());
@@ -186,7 +211,7 @@ int main(int argc, char** argv) {
       reinterpret_cast<DestroyClassInstanceFn>(::dlsym(library, ECU_LINK_DESTROY_SYMBOL));
   ::setenv("SEROXT_KEEPALIVE_MS", "60000", 1);  // no pings inside the measurements
   std::printf("link_bench: virtual ECU pacing its bytes, median of %d runs\n", repeats);
-  for (int baud : {19200, 115200}) {
+  for (int baud : bauds) {
     Bench bench(baud, create, destroy);
     if (!bench.Ready()) {
       std::fprintf(stderr, "link_bench: no connection at %d baud\n", baud);

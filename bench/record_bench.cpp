@@ -1,5 +1,5 @@
 // Measures recording "as fast as the line allows" against the virtual ECU
-// with its bytes paced to 19200 baud, the engine running: records a second
+// with its bytes paced to the line's speed, the engine running: records a second
 // beside the wire's ceiling, the slow block's rhythm, processor time per
 // record. Two runs of the same length:
 //  - the live view (the real window, offscreen) at the fastest recording
@@ -7,7 +7,7 @@
 //  - the poller and the recorder in a plain loop: what is left without the
 //    window and its event loop.
 //
-//   record_bench [seconds]      (default 20 seconds per run)
+//   record_bench [seconds] [baud]      (default 20 seconds per run, 19200 baud)
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,12 +31,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kBaud = 19200;
+int baud = 19200;
 
 // One live poll on the wire: the request carries the block's kind, the reply
 // the kind again and the block; 8N1 is ten bits a byte.
 constexpr double kPollBytes = (wire::kOverhead + 1) + (wire::kOverhead + 1 + ecu::kLiveBlockSize);
-constexpr double kPollMs = kPollBytes * 10 * 1000 / kBaud;
+double PollMs() { return kPollBytes * 10 * 1000 / baud; }
 
 struct Run {
   const char* name = "";
@@ -49,7 +49,7 @@ struct Run {
 };
 
 void Print(const Run& run) {
-  const double fastCeiling = 1000 / kPollMs;
+  const double fastCeiling = 1000 / PollMs();
   // Every eleventh record also carries the slow block: twelve polls' wire
   // time for eleven records.
   const double slowCeiling = fastCeiling * (live::Poller::kSlowEvery + 1) /
@@ -61,7 +61,7 @@ void Print(const Run& run) {
   std::printf("%s: %zu records in %.2f s\n", run.name, run.records, run.seconds);
   std::printf("  records a second                     %7.2f\n", rate);
   std::printf("  wire ceiling, fast block only        %7.2f  (%.0f bytes a poll, %.2f ms)  ratio %.3f\n",
-              fastCeiling, kPollBytes, kPollMs, rate / fastCeiling);
+              fastCeiling, kPollBytes, PollMs(), rate / fastCeiling);
   std::printf("  wire ceiling, slow block 1 in %2d     %7.2f  ratio %.3f\n",
               live::Poller::kSlowEvery + 1, slowCeiling, rate / slowCeiling);
   std::printf("  slow blocks %zu (%.2f a second), every %.0f polls; apart median %.3f s, max %.3f s\n",
@@ -157,9 +157,10 @@ Run PlainLoop(ConfCar& store, ecu::EcuLink* link, double seconds) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 && std::atof(argv[1]) > 0 ? std::atof(argv[1]) : 20;
+  if (argc > 2 && std::atoi(argv[2]) > 0) baud = std::atoi(argv[2]);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  bench::PacedEcu ecu(kBaud);
+  bench::PacedEcu ecu(baud);
   if (!ecu.Serving()) return 1;
   bench::LoadedLink loaded("record_bench");
   if (!loaded.Connected()) return 1;
@@ -168,9 +169,12 @@ int main(int argc, char** argv) {
 
   std::printf("record_bench: recording as fast as the line allows, %d baud, engine running, "
               "%.0f s a run\n",
-              kBaud, seconds);
+              baud, seconds);
   Print(LiveView(store, loaded.Link(), seconds));
   Print(PlainLoop(store, loaded.Link(), seconds));
-  std::printf("  goal: records a second at least 0.95 of the fast block's wire ceiling\n");
+  // The slow block comes every so many polls and takes its own wire time:
+  // the reachable ceiling counts it, the fast-only one is for comparison.
+  std::printf("  goal: records a second at least 0.95 of the reachable ceiling (slow block 1 in %d)\n",
+              live::Poller::kSlowEvery + 1);
   return 0;
 }

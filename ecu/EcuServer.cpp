@@ -1,6 +1,9 @@
 #include "EcuServer.h"
 
+#include <algorithm>
 #include <thread>
+
+#include "FineSleeps.h"
 
 namespace vecu {
 
@@ -27,6 +30,8 @@ EcuServer::Clock::duration EcuServer::WireTime(std::size_t bytes) const {
 }
 
 void EcuServer::Run(const std::atomic<bool>& stop) {
+  // Paced bytes leave at their wire times, not up to 50 µs after.
+  if (options_.pace) platform::UseFineSleeps();
   std::uint8_t buffer[256];
   while (!stop) {
     const int n = line_.Receive(buffer, sizeof buffer, 50);
@@ -92,13 +97,17 @@ void EcuServer::Send(std::vector<std::uint8_t> bytes) {
     }
     return;
   }
-  // Each byte leaves when the previous one has finished on the wire.
+  // The bytes leave as the wire would deliver them, a millisecond's worth at
+  // a time (one byte at 19200 baud, eleven at 115200), each
+  // handover when its last byte would have finished on the wire: the reply
+  // ends when the wire would end it, without a sleep and a write per byte.
+  const std::size_t perHandover = std::max<std::size_t>(1, static_cast<std::size_t>(options_.baud) / 10000);
   auto at = std::max(Clock::now(), lineFreeAt_);
   for (std::size_t i = 0; i < bytes.size();) {
-    at += WireTime(1);
+    std::size_t due = std::min(perHandover, bytes.size() - i);
+    at += WireTime(due);
     std::this_thread::sleep_until(at);
-    // Send every byte whose time has come in one write.
-    std::size_t due = 1;
+    // Woken late: every byte whose time has come goes in the same write.
     const auto now = Clock::now();
     while (i + due < bytes.size() && at + WireTime(1) <= now) {
       at += WireTime(1);

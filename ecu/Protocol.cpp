@@ -77,4 +77,12 @@ std::optional<Frame> FrameParser::Next() {
   return found;
 }
 
+std::size_t FrameParser::Missing() const {
+  if (buffer_.empty() || buffer_[0] != start_) return 0;
+  if (buffer_.size() < kHeaderSize) return kOverhead - buffer_.size();
+  const std::size_t length = buffer_[3];
+  if (length > kMaxData || buffer_.size() >= kOverhead + length) return 0;
+  return kOverhead + length - buffer_.size();
+}
+
 }  // namespace wire

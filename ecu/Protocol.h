@@ -81,6 +81,10 @@ class FrameParser {
   // Bytes kept for a frame begun but not complete yet (0 after Next() found
   // nothing more means nothing is in progress).
   std::size_t Pending() const { return buffer_.size(); }
+  // After Next() found nothing more: the bytes the frame in progress still
+  // needs, as far as its header tells (at least the rest of the header when
+  // that is not complete); 0 when no frame is in progress.
+  std::size_t Missing() const;
   // Bytes skipped so far because they did not belong to a valid frame.
   std::size_t Skipped() const { return skipped_; }
 

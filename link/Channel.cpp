@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace serlink {
 
@@ -253,7 +254,20 @@ Status Channel::AwaitReply(const wire::Frame& request, std::size_t resultSize,
       waiting->longestGap = std::max(waiting->longestGap, now - waiting->lastFrame);
       waiting->lastFrame = now;
     }
+    AwaitRestOfFrame(deadline);
   }
+}
+
+// A frame begun: its header tells how many bytes are still to come, and none
+// can arrive before the wire has carried them. Waiting that long, and not
+// waking for each byte or two the line hands over, leaves the reply's end
+// where it was and spares the wakeups in between.
+void Channel::AwaitRestOfFrame(Clock::time_point deadline) {
+  const std::size_t missing = parser_.Missing();
+  if (missing < 2) return;
+  const auto wire = std::chrono::microseconds(static_cast<long long>(missing - 1) * 10 * 1000000 /
+                                              timing_.baud);
+  std::this_thread::sleep_until(std::min(Clock::now() + wire, deadline));
 }
 
 // Whether a valid reply frame answers the request: Ok (result filled),

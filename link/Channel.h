@@ -133,6 +133,7 @@ class Channel {
   Status Match(const wire::Frame& request, std::size_t resultSize, const wire::Frame& reply,
                std::vector<std::uint8_t>* result);
   Sent& Remember(std::uint8_t sequence, double wireMs);
+  void AwaitRestOfFrame(Clock::time_point deadline);
   // Times an answer with this sequence number that came at the given moment
   // (current: it answers the request under way).
   void LearnFrom(std::uint8_t sequence, Clock::time_point at, bool current);

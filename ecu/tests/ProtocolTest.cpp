@@ -40,11 +40,17 @@ TEST(FrameParser, RoundTripsAFrameFedOneByteAtATime) {
   const Frame sent{wire::kRequestStart, 7, 0x03, {25, 0, 1, 0, 102}};
   FrameParser parser(wire::kRequestStart);
   std::optional<Frame> got;
-  for (std::uint8_t byte : wire::Encode(sent)) {
+  const std::vector<std::uint8_t> bytes = wire::Encode(sent);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     EXPECT_FALSE(got.has_value());
-    parser.Feed(std::span(&byte, 1));
+    // What is still missing: the rest of the header until its length byte
+    // tells, then exactly the rest of the frame.
+    const std::size_t missing = i < wire::kHeaderSize ? wire::kOverhead - i : bytes.size() - i;
+    EXPECT_EQ(parser.Missing(), i == 0 ? 0 : missing) << i;
+    parser.Feed(std::span(&bytes[i], 1));
     got = parser.Next();
   }
+  EXPECT_EQ(parser.Missing(), 0u);
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(got->sequence, 7);
   EXPECT_EQ(got->command, 0x03);
