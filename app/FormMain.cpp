@@ -185,7 +185,6 @@ void TFormMain::BuildForm() {
   BuildActions();
   BuildMenus();
   BuildStatusBar();
-  BuildFileDialogs();
   BuildEntries();
   ConnectCommands();
 

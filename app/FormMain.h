@@ -85,9 +85,12 @@ class TFormMain : public QMainWindow {
   void SaveConfiguration();
   // A recorded log (".mlg") chosen in a file dialog, shown in the chart.
   void OpenRecordingFile();
-  QFileDialog* RecordingDialog() const { return recordingDialog_; }
-  QFileDialog* OpenDialog1() const { return openDialog_; }
-  QFileDialog* SaveDialog1() const { return saveDialog_; }
+  // The file dialogs are made on first use: building them looks the system's
+  // icon themes through for their standard icons, which under X costs more
+  // than the rest of the start-up before the splash.
+  QFileDialog* RecordingDialog();
+  QFileDialog* OpenDialog1();
+  QFileDialog* SaveDialog1();
 
   // Every action and menu item by its name (ActionConnetti, MenuRileggi ...).
   QAction* Action(const QString& name) const;

@@ -43,6 +43,21 @@ void ReportFileNameRefused(QWidget* parent) {
 }
 }  // namespace
 
+QFileDialog* TFormMain::OpenDialog1() {
+  if (openDialog_ == nullptr) BuildFileDialogs();
+  return openDialog_;
+}
+
+QFileDialog* TFormMain::SaveDialog1() {
+  if (saveDialog_ == nullptr) BuildFileDialogs();
+  return saveDialog_;
+}
+
+QFileDialog* TFormMain::RecordingDialog() {
+  if (recordingDialog_ == nullptr) BuildFileDialogs();
+  return recordingDialog_;
+}
+
 void TFormMain::BuildFileDialogs() {
   openDialog_ = MakeDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
   openDialog_->setFileMode(QFileDialog::ExistingFile);
@@ -76,9 +91,10 @@ void TFormMain::PrepareDialogFolder(QFileDialog* dialog) {
 }
 
 void TFormMain::OpenConfiguration() {
-  PrepareDialogFolder(openDialog_);
-  if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
-  const QString path = openDialog_->selectedFiles().first();
+  QFileDialog* dialog = OpenDialog1();
+  PrepareDialogFolder(dialog);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  const QString path = dialog->selectedFiles().first();
   ConfCar* store = Process().store;
   if (store == nullptr) return;
   switch (LoadConfigurationFile(*store, path, this)) {
@@ -98,9 +114,10 @@ void TFormMain::OpenConfiguration() {
 }
 
 void TFormMain::SaveConfiguration() {
-  PrepareDialogFolder(saveDialog_);
-  if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return;
-  const QString path = saveDialog_->selectedFiles().first();
+  QFileDialog* dialog = SaveDialog1();
+  PrepareDialogFolder(dialog);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  const QString path = dialog->selectedFiles().first();
   ConfCar* store = Process().store;
   if (store == nullptr) return;
   if (!store->SetFileName(StoreFileName(path))) {
@@ -125,14 +142,14 @@ void TFormMain::OpenRecordingFile() {
   const QString car = history != nullptr && !history->LogFolder().empty()
                           ? QString::fromStdString(platform::Utf8OfPath(history->LogFolder()))
                           : QString();
-  const QString shown = recordingDialog_->directory().path();
+  QFileDialog* dialog = RecordingDialog();
+  const QString shown = dialog->directory().path();
   if (shown == QDir::currentPath() || QDir(shown) == QDir(logs)) {
     if (!car.isEmpty() && QDir(car).exists())
-      recordingDialog_->setDirectory(car);
+      dialog->setDirectory(car);
     else if (QDir(logs).exists())
-      recordingDialog_->setDirectory(logs);
+      dialog->setDirectory(logs);
   }
-  if (recordingDialog_->exec() != QDialog::Accepted || recordingDialog_->selectedFiles().isEmpty())
-    return;
-  ToolWindows::OpenRecording(*this, recordingDialog_->selectedFiles().first());
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  ToolWindows::OpenRecording(*this, dialog->selectedFiles().first());
 }
