@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <new>
 
 #include "ConfCar.h"
 #include "FormContext.h"
@@ -274,7 +275,16 @@ bool TFormVerifica::OpenLog(const QString& path) {
                             windowTitle(), QString::fromStdString(read.error));
     return false;
   }
-  ShowRecording(calibration::SamplesOf(read.log), path);
+  std::vector<calibration::Sample> samples;
+  try {
+    samples = calibration::SamplesOf(read.log);
+  } catch (const std::bad_alloc&) {
+    MessageBoxes::ShowError(this, unreadableText_ + QLatin1Char(' ') + QFileInfo(path).fileName(),
+                            windowTitle(),
+                            QStringLiteral("the log is too long to check in the memory available"));
+    return false;
+  }
+  ShowRecording(std::move(samples), path);
   return true;
 }
 
