@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "FileTexts.h"
 #include "RawFile.h"
 
 namespace logging {
@@ -50,8 +51,8 @@ std::optional<std::string> ParseChannel(const std::uint8_t* d, std::size_t index
   if (!IsKnownType(d[0])) return "channel " + number + " has an unknown value type " +
                                  std::to_string(d[0]);
   c->type = static_cast<ValueType>(d[0]);
-  c->name = GetText(d + 1, kNameSize);
-  c->units = GetText(d + 35, kUnitsSize);
+  c->name = filetexts::WithoutBidiControls(GetText(d + 1, kNameSize));
+  c->units = filetexts::WithoutBidiControls(GetText(d + 35, kUnitsSize));
   c->style = static_cast<DisplayStyle>(d[45]);
   c->scale = std::bit_cast<float>(GetU32(d + 46));
   c->transform = std::bit_cast<float>(GetU32(d + 50));
@@ -139,7 +140,7 @@ ScanResult Scan(Bytes& bytes, LogVisitor& visitor) {
       static_cast<std::size_t>(std::min<std::uint64_t>(dataOffset - infoOffset, kInfoTextMost));
   const std::uint8_t* info = bytes.At(infoOffset, infoLength);
   if (info == nullptr) return Refused(CannotRead(infoOffset));
-  head.info = GetText(info, infoLength);
+  head.info = filetexts::WithoutBidiControls(GetText(info, infoLength));
 
   // The time channel's place in a record.
   const int timeChannel = head.ChannelIndex("Time");
@@ -221,7 +222,8 @@ ScanResult Scan(Bytes& bytes, LogVisitor& visitor) {
       }
       block = bytes.At(at, markerBlock);
       if (block == nullptr) return Refused(CannotRead(at));
-      std::string text = GetText(block + kBlockHeaderSize, kMarkerTextSize);
+      std::string text =
+          filetexts::WithoutBidiControls(GetText(block + kBlockHeaderSize, kMarkerTextSize));
       if (anyRecord)
         visitor.Mark({lastTime + StampDistance(lastStamp, stamp), std::move(text)});
       else

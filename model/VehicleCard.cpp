@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "FileReplace.h"
+#include "FileTexts.h"
 #include "History.h"
 #include "RegularFiles.h"
 #include "WriteJournal.h"
@@ -458,7 +459,8 @@ Card ParseCard(std::string_view text) {
     if (equals == std::string::npos) continue;
     const std::string name = line.substr(0, equals);
     for (const NamedField& named : kFields)
-      if (name == named.name) card.*named.field = Unescaped(line.substr(equals + 1));
+      if (name == named.name)
+        card.*named.field = filetexts::WithoutBidiControls(Unescaped(line.substr(equals + 1)));
   }
   return card;
 }
