@@ -8,7 +8,8 @@ namespace calibration {
 std::vector<Sample> SamplesOf(const logging::Log& log) {
   std::vector<Sample> samples;
   samples.reserve(log.Records());
-  for (std::size_t r = 0; r < log.Records(); ++r) samples.push_back(SampleOfRecord(logging::RecordOf(log, r)));
+  const logging::LogRecords records(log);
+  for (std::size_t r = 0; r < log.Records(); ++r) samples.push_back(SampleOfRecord(records.At(r)));
   return samples;
 }
 

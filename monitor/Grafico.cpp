@@ -360,13 +360,13 @@ bool TFormGrafico::OpenRecording(const QString& path) {
 void TFormGrafico::ShowRecording(logging::Log recording, const QString& name) {
   // Made before anything changes, so a log too long to chart leaves the
   // window as it was.
-  monitor::ChartData data = monitor::ChartDataOfLog(recording);
+  monitor::ChartData chart = monitor::ChartDataOfLog(recording);
   if (pollTimer_ != nullptr) pollTimer_->stop();
   replaying_ = true;
   recordingName_ = name;
   recordingPath_.clear();
   log_ = std::move(recording);
-  data_ = std::move(data);
+  data_ = std::move(chart);
   std::vector<std::size_t> all;
   for (std::size_t c = 0; c < data_.Channels().size(); ++c) all.push_back(c);
   Grafico->SetData(&data_);
