@@ -286,9 +286,7 @@ QString TFormGrafico::ReadOut(std::size_t channel) const {
   const float value = data_.ValueAt(channel, *at);
   if (std::isnan(value)) return QStringLiteral("-");
   const monitor::ChartChannel& c = data_.Channels()[channel];
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = locale.toString(static_cast<double>(value), 'f', std::clamp(c.digits, 0, 6));
+  QString text = monitor::ChartValueText(static_cast<double>(value), c.digits, QLocale());
   if (!c.unit.empty()) text += QLatin1Char(' ') + QString::fromStdString(c.unit);
   return text;
 }

@@ -61,9 +61,11 @@ QString ChartTimeText(double seconds, bool tenths) {
   return negative ? QLatin1Char('-') + text : text;
 }
 
-QString ChartValueText(double value, int digits) {
-  if (!(std::fabs(value) < 1e6)) return QString::number(value, 'e', 2);
-  return QString::number(value, 'f', std::clamp(digits, 0, 6));
+QString ChartValueText(double value, int digits, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (!(std::fabs(value) < 1e6)) return plain.toString(value, 'e', 2);
+  return plain.toString(value, 'f', std::clamp(digits, 0, 6));
 }
 
 double TickStep(double minimum) {

@@ -54,6 +54,7 @@ class ChartArithmeticTest : public QObject {
   void timeTexts();
   void valueTexts_data();
   void valueTexts();
+  void valueTextsInTheLanguage();
   void chartDataLookups();
   void logColumnsBecomeChannels();
   void replayClock();
@@ -205,6 +206,14 @@ void ChartArithmeticTest::valueTexts() {
   QFETCH(int, digits);
   QFETCH(QString, text);
   QCOMPARE(monitor::ChartValueText(value, digits), text);
+}
+
+// The channel list reads out in the language's digits, never grouped.
+void ChartArithmeticTest::valueTextsInTheLanguage() {
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+  QCOMPARE(monitor::ChartValueText(13.8, 1, italian), QStringLiteral("13,8"));
+  QCOMPARE(monitor::ChartValueText(12345.5, 1, italian), QStringLiteral("12345,5"));
+  QCOMPARE(monitor::ChartValueText(3.0e38, 6, italian), QStringLiteral("3,00E+38"));
 }
 
 void ChartArithmeticTest::chartDataLookups() {
