@@ -26,6 +26,7 @@
 #include "ConfCar.h"
 #include "EcuChannels.h"
 #include "FormContext.h"
+#include "DriveLog.h"
 #include "Grafico.h"
 #include "LogWriter.h"
 #include "ModuloLingua.h"
@@ -68,44 +69,6 @@ std::pair<double, double> MemoryMiB() {
   return {rss, peak};
 }
 
-// An hour of a car driven about: every channel moves, the fuel changes over
-// now and then, with a marker every minute.
-void WriteHour(const std::string& path) {
-  logging::LogWriter writer;
-  if (!writer.Open(path, 1765360800, logging::EcuChannels(), "chart bench")) {
-    std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), writer.Error().c_str());
-    std::exit(1);
-  }
-  std::array<double, logging::kEcuChannelCount> values;
-  for (int i = 0; i < kRecords; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    logging::EcuRecord r;
-    r.time = t;
-    r.rpm = static_cast<int>(800 + 2500 * (0.5 + 0.5 * std::sin(t / 17)) + (i * 37) % 90);
-    r.lambdaCentivolts = (i / 23) % 2 == 0 ? 10 + i % 7 : 80 + i % 5;
-    r.tpsCentivolts = static_cast<int>(60 + 300 * (0.5 + 0.5 * std::sin(t / 11)));
-    r.tpsZone = (r.tpsCentivolts / 100) % 4;
-    r.lambdaStatus = (i / 400) % 4;
-    r.actuator = static_cast<int>(std::lround(120 + 40 * std::sin(t / 6)));
-    r.defaultPosition = 118;
-    r.minTpsCentivolts = 55;
-    r.temperature = t < 30 ? live::kNoTemperature : 20 + static_cast<int>(t / 120);
-    r.gasLevel = 4 - static_cast<int>(t / 900);
-    r.onGas = static_cast<int>(t / 300) % 2 == 1;
-    r.cutOff = r.rpm > 3200;
-    r.upperLimit = r.actuator > 155;
-    r.lowerLimit = r.actuator < 85;
-    logging::ValuesOf(r, values);
-    writer.AppendRecord(t, values);
-    if (i % (kRate * 60) == 0) writer.AppendMarker(t, "minute " + std::to_string(i / kRate / 60));
-  }
-  writer.Close();
-  if (writer.Failed()) {
-    std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), writer.Error().c_str());
-    std::exit(1);
-  }
-}
-
 // One redraw of the chart as the screen would get it.
 double RedrawMs(monitor::StripChart* chart, QImage& image) {
   const auto start = Clock::now();
@@ -125,7 +88,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--keep") == 0) path = argv[i + 1];
 
   const auto written = Clock::now();
-  WriteHour(path);
+  bench::WriteDrive(path, kRecords, kRate, "chart bench");
   std::printf("chart_bench: %d records (%d s at %d Hz), %zu channels, %.1f MiB file, written in "
               "%.0f ms\n",
               kRecords, kSeconds, kRate, logging::kEcuChannelCount,

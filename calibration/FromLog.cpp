@@ -20,8 +20,9 @@ std::vector<Sample> SamplesOf(const logging::Log& log) {
   }
   std::vector<Sample> samples;
   samples.reserve(log.Records());
+  const logging::LogRecords records(log);
   for (std::size_t r = 0; r < log.Records() && log.times[r] <= end; ++r)
-    samples.push_back(SampleOfRecord(logging::RecordOf(log, r)));
+    samples.push_back(SampleOfRecord(records.At(r)));
   return samples;
 }
 

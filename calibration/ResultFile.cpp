@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CsvCells.h"
 #include "FileReplace.h"
 #include "RegularFiles.h"
 #include "Utf8Path.h"
@@ -53,7 +54,7 @@ std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::string field;
   std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
+  while (std::getline(in, field, ',')) fields.push_back(csvcells::Unguarded(field));
   if (!line.empty() && line.back() == ',') fields.emplace_back();
   return fields;
 }
@@ -93,7 +94,9 @@ std::vector<ResultRow> RowsOf(const CheckResult& result) {
 std::string ResultCsv(const std::vector<ResultRow>& rows) {
   std::string text = std::string(kResultHeader) + "\n";
   for (const ResultRow& r : rows) {
-    text += r.band + "," + r.fuel + "," + r.verdict + "," + r.reason;
+    for (const std::string* cell : {&r.band, &r.fuel, &r.verdict})
+      text += csvcells::Guarded(*cell) + ",";
+    text += csvcells::Guarded(r.reason);
     for (double v : {r.switchingPerSecond, r.leanShare, r.richShare, r.meanLambdaVolts,
                      r.actuatorMean, r.actuatorSpread, r.windowUse, r.upperShare, r.lowerShare,
                      r.validSeconds})

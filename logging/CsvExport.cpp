@@ -5,12 +5,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "CsvCells.h"
 #include "RegularFiles.h"
 
 namespace logging {
 namespace {
 
-std::string Field(const std::string& text) {
+std::string Field(const std::string& cell) {
+  const std::string text = csvcells::Guarded(cell);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {

@@ -33,6 +33,28 @@ const std::array<Channel, kEcuChannelCount> kChannels = {{
     {U08, "Actuator windows", "", OnOff, 1, 0, 0},
 }};
 
+// Where each channel sits in kChannels, and in a record of the ECU's logs.
+enum Column : std::size_t {
+  kTimeColumn,
+  kRpmColumn,
+  kLambdaColumn,
+  kTpsColumn,
+  kTpsZoneColumn,
+  kLambdaStatusColumn,
+  kActuatorColumn,
+  kDefaultPosColumn,
+  kMinTpsColumn,
+  kGasTempColumn,
+  kGasTempValidColumn,
+  kGasLevelColumn,
+  kFuelColumn,
+  kCutOffColumn,
+  kUpperLimitColumn,
+  kLowerLimitColumn,
+  kActuatorWindowsColumn,
+};
+static_assert(kActuatorWindowsColumn + 1 == kEcuChannelCount);
+
 // The byte (0..255) whose decoding comes nearest the shown value.
 template <typename Decode>
 std::uint8_t NearestByte(int shown, Decode decode, int first = 0, int last = 255) {
@@ -111,30 +133,31 @@ bool RecordFolder::Take(const live::Sample& sample) {
 
 namespace {
 
-// A record from its channels' values; Value(name, fallback) gives a
-// channel's value, or the fallback where there is no such channel.
+// A record from its channels' values; Value(column, fallback) gives the
+// value of the channel at that column of kChannels, or the fallback where
+// there is no such channel.
 template <typename Value>
 EcuRecord RecordFrom(double time, Value value) {
   EcuRecord r;
   r.time = time;
-  r.rpm = Rounded(value("RPM", 0));
-  r.lambdaCentivolts = Rounded(value("Lambda", 0) * 100);
-  r.tpsCentivolts = Rounded(value("TPS", 0) * 100);
-  r.tpsZone = Rounded(value("TPS zone", 0));
-  r.lambdaStatus = Rounded(value("Lambda status", 0));
-  r.actuator = Rounded(value("Actuator", 0));
-  r.defaultPosition = Rounded(value("Default pos", 0));
-  r.minTpsCentivolts = Rounded(value("Min TPS", 0) * 100);
+  r.rpm = Rounded(value(kRpmColumn, 0));
+  r.lambdaCentivolts = Rounded(value(kLambdaColumn, 0) * 100);
+  r.tpsCentivolts = Rounded(value(kTpsColumn, 0) * 100);
+  r.tpsZone = Rounded(value(kTpsZoneColumn, 0));
+  r.lambdaStatus = Rounded(value(kLambdaStatusColumn, 0));
+  r.actuator = Rounded(value(kActuatorColumn, 0));
+  r.defaultPosition = Rounded(value(kDefaultPosColumn, 0));
+  r.minTpsCentivolts = Rounded(value(kMinTpsColumn, 0) * 100);
   // A log without the temperature channel (NaN as its fallback) has no reading.
   const bool temperatureKnown =
-      value("Gas temp valid", 1) != 0 && !std::isnan(value("Gas temp", std::nan("")));
-  r.temperature = temperatureKnown ? Rounded(value("Gas temp", 0)) : live::kNoTemperature;
-  r.gasLevel = Rounded(value("Gas level", 0));
-  r.onGas = value("Fuel", 0) != 0;
-  r.cutOff = value("Cut-off", 0) != 0;
-  r.upperLimit = value("Upper limit", 0) != 0;
-  r.lowerLimit = value("Lower limit", 0) != 0;
-  r.actuatorWindows = value("Actuator windows", 0) != 0;
+      value(kGasTempValidColumn, 1) != 0 && !std::isnan(value(kGasTempColumn, std::nan("")));
+  r.temperature = temperatureKnown ? Rounded(value(kGasTempColumn, 0)) : live::kNoTemperature;
+  r.gasLevel = Rounded(value(kGasLevelColumn, 0));
+  r.onGas = value(kFuelColumn, 0) != 0;
+  r.cutOff = value(kCutOffColumn, 0) != 0;
+  r.upperLimit = value(kUpperLimitColumn, 0) != 0;
+  r.lowerLimit = value(kLowerLimitColumn, 0) != 0;
+  r.actuatorWindows = value(kActuatorWindowsColumn, 0) != 0;
   return r;
 }
 
@@ -145,18 +168,22 @@ EcuRecord AsLogged(const EcuRecord& record) {
   ValuesOf(record, values);
   for (std::size_t i = 0; i < kEcuChannelCount; ++i)
     values[i] = ValueOf(kChannels[i], RawOf(kChannels[i], values[i]));
-  return RecordFrom(values[0], [&values](const char* name, double) {
-    std::size_t i = 0;
-    while (kChannels[i].name != name) ++i;
-    return values[i];
+  return RecordFrom(values[0], [&values](Column column, double) { return values[column]; });
+}
+
+LogRecords::LogRecords(const Log& log) : log_(log) {
+  for (std::size_t i = 0; i < kEcuChannelCount; ++i) columns_[i] = log.ChannelIndex(kChannels[i].name);
+}
+
+EcuRecord LogRecords::At(std::size_t record) const {
+  return RecordFrom(log_.times[record], [&](Column column, double fallback) {
+    const int c = columns_[column];
+    return c < 0 ? fallback : log_.Value(record, static_cast<std::size_t>(c));
   });
 }
 
 EcuRecord RecordOf(const Log& log, std::size_t record) {
-  return RecordFrom(log.times[record], [&](const char* name, double fallback) {
-    const int c = log.ChannelIndex(name);
-    return c < 0 ? fallback : log.Value(record, static_cast<std::size_t>(c));
-  });
+  return LogRecords(log).At(record);
 }
 
 live::Sample SampleOf(const EcuRecord& r) {

@@ -5,6 +5,7 @@
 // channel, so a chart of the temperature is never pulled to a sentinel.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -72,6 +73,17 @@ EcuRecord AsLogged(const EcuRecord& record);
 // A record of a log back as an EcuRecord, by channel name; channels the log
 // lacks read as the record's defaults.
 EcuRecord RecordOf(const Log& log, std::size_t record);
+// The same for many records of one log: its channels are found by name once
+// (a long log's check reads millions of records).
+class LogRecords {
+ public:
+  explicit LogRecords(const Log& log);
+  EcuRecord At(std::size_t record) const;
+
+ private:
+  const Log& log_;
+  std::array<int, kEcuChannelCount> columns_{};  // in the log, by the ECU channels' order; -1: none
+};
 
 // A poll that brings exactly the record's values again, for a replay through
 // the live view: blocks rebuilt from the shown values, the minimum TPS sent

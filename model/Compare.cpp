@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include "CsvCells.h"
 #include "History.h"
 #include "ParameterFileReader.h"
 #include "ParameterTable.h"
@@ -87,8 +88,9 @@ void AddRow(std::vector<CompareRow>& rows, const Side& a, const Side& b, const S
   rows.push_back(row);
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+std::string CsvField(std::string_view cell) {
+  const std::string text = csvcells::Guarded(cell);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"') quoted.push_back('"');

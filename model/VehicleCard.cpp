@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "FileReplace.h"
+#include "FileTexts.h"
 #include "History.h"
 #include "RegularFiles.h"
 #include "WriteJournal.h"
@@ -207,8 +208,11 @@ Outcome Failed(std::string why) {
   return outcome;
 }
 
-std::string CheckText(CardCheck check) {
+std::string CheckText(CardCheck check, const Card& card) {
   switch (check) {
+    case CardCheck::kControlCharacter:
+      return "the " + ControlCharacterField(card) + " field" +
+             " holds a control character (such as ESC or BEL): a card's texts take none";
     case CardCheck::kNoPlateOrVin:
       return "a card needs a plate or a VIN";
     case CardCheck::kVinLength:
@@ -248,8 +252,25 @@ Card Normalised(Card card) {
   return card;
 }
 
+std::string ControlCharacterField(const Card& card) {
+  for (const NamedField& f : kFields) {
+    const std::string& text = card.*(f.field);
+    const bool notes = f.field == &Card::notes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const bool c0 = c < 0x20 && !(notes && (c == '\n' || c == '\t'));
+      const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                      static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      if (c0 || c == 0x7F || c1) return f.name;
+    }
+  }
+  return {};
+}
+
 CardCheck CheckCard(const Card& card) {
   if (Key(card).empty()) return CardCheck::kNoPlateOrVin;
+  if (!ControlCharacterField(card).empty()) return CardCheck::kControlCharacter;
   switch (CheckVin(card.vin)) {
     case VinCheck::kLength:
       return CardCheck::kVinLength;
@@ -325,7 +346,7 @@ std::optional<StoredCard> LastChosen(const fs::path& history, const ecu::Identif
 Outcome AddCard(const fs::path& history, const ecu::Identification& id, Card card) {
   card = Normalised(std::move(card));
   if (const CardCheck check = CheckCard(card); check != CardCheck::kFine)
-    return Failed(CheckText(check));
+    return Failed(CheckText(check, card));
   const fs::path folder = CarFolder(history, id, Key(card));
   std::error_code error;
   if (fs::exists(folder / kCardFile, error))
@@ -337,7 +358,7 @@ Outcome AddCard(const fs::path& history, const ecu::Identification& id, Card car
 Outcome UpdateCard(const fs::path& history, const ecu::Identification& id, Card card) {
   card = Normalised(std::move(card));
   if (const CardCheck check = CheckCard(card); check != CardCheck::kFine)
-    return Failed(CheckText(check));
+    return Failed(CheckText(check, card));
   const fs::path folder = CarFolder(history, id, Key(card));
   std::error_code error;
   if (!fs::exists(folder / kCardFile, error)) return Failed("there is no card for " + Key(card));
@@ -438,7 +459,8 @@ Card ParseCard(std::string_view text) {
     if (equals == std::string::npos) continue;
     const std::string name = line.substr(0, equals);
     for (const NamedField& named : kFields)
-      if (name == named.name) card.*named.field = Unescaped(line.substr(equals + 1));
+      if (name == named.name)
+        card.*named.field = filetexts::WithoutBidiControls(Unescaped(line.substr(equals + 1)));
   }
   return card;
 }

@@ -47,8 +47,13 @@ enum class CardCheck {
   kBadPlate,       // letters, digits, spaces and dashes only
   kBadOdometer,    // digits only
   kTooLong,        // a field past its length
+  kControlCharacter,  // a text holds a control character (the notes may break lines)
 };
 CardCheck CheckCard(const Card& card);
+// The name of the first field ("make", "notes" ...) that holds a control
+// character: C0 (but a line feed or tab in the notes), DEL or C1
+// (U+0080..U+009F), any of which a terminal may act on. Empty when none does.
+std::string ControlCharacterField(const Card& card);
 
 // Plate and VIN as they are kept: capitals, no spaces around.
 Card Normalised(Card card);

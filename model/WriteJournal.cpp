@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "ConfCar.h"
+#include "CsvCells.h"
 #include "LocalTime.h"
 #include "RegularFiles.h"
 
@@ -48,7 +49,7 @@ std::string OptionalInt(int value) {
 std::string Field(std::string_view text) {
   std::string clean;
   bool quote = false;
-  for (const char c : text) {
+  for (const char c : csvcells::Guarded(text)) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       clean.push_back('?');
       continue;
@@ -170,11 +171,11 @@ std::optional<JournalLine> ParseJournalLine(std::string_view text) {
     return std::nullopt;
   JournalLine line;
   line.time = fields[0];
-  line.event = fields[1];
-  line.oldValue = fields[4];
-  line.newValue = fields[5];
-  line.answer = fields[8];
-  line.note = fields[9];
+  line.event = csvcells::Unguarded(fields[1]);
+  line.oldValue = csvcells::Unguarded(fields[4]);
+  line.newValue = csvcells::Unguarded(fields[5]);
+  line.answer = csvcells::Unguarded(fields[8]);
+  line.note = csvcells::Unguarded(fields[9]);
   if (!ParseOptionalInt(fields[2], &line.identifier) ||
       !ParseOptionalInt(fields[3], &line.element) || !ParseOptionalInt(fields[6], &line.oldRaw) ||
       !ParseOptionalInt(fields[7], &line.newRaw))

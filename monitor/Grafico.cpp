@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "ApplicationInfo.h"
 #include "ConfCar.h"
@@ -286,9 +287,7 @@ QString TFormGrafico::ReadOut(std::size_t channel) const {
   const float value = data_.ValueAt(channel, *at);
   if (std::isnan(value)) return QStringLiteral("-");
   const monitor::ChartChannel& c = data_.Channels()[channel];
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString text = locale.toString(static_cast<double>(value), 'f', std::clamp(c.digits, 0, 6));
+  QString text = monitor::ChartValueText(static_cast<double>(value), c.digits, QLocale());
   if (!c.unit.empty()) text += QLatin1Char(' ') + QString::fromStdString(c.unit);
   return text;
 }
@@ -337,23 +336,37 @@ bool TFormGrafico::Polling() const {
 bool TFormGrafico::OpenRecording(const QString& path) {
   logging::Log recording;
   std::string reason;
-  if (!monitor::LoadRecording(platform::PathFromUtf8(path.toStdString()), &recording, &reason)) {
+  bool loaded =
+      monitor::LoadRecording(platform::PathFromUtf8(path.toStdString()), &recording, &reason);
+  if (loaded) {
+    // The chart's own copy of a very long log may not fit beside it: said,
+    // and the chart keeps what it showed.
+    try {
+      ShowRecording(std::move(recording), QFileInfo(path).fileName());
+    } catch (const std::bad_alloc&) {
+      loaded = false;
+      reason = "the log is too long to chart in the memory available";
+    }
+  }
+  if (!loaded) {
     MessageBoxes::ShowError(this, unreadable_ + QLatin1Char('\n') + QDir::toNativeSeparators(path),
                             windowTitle(), QString::fromStdString(reason));
     return false;
   }
-  ShowRecording(std::move(recording), QFileInfo(path).fileName());
   recordingPath_ = path;
   return true;
 }
 
 void TFormGrafico::ShowRecording(logging::Log recording, const QString& name) {
+  // Made before anything changes, so a log too long to chart leaves the
+  // window as it was.
+  monitor::ChartData chart = monitor::ChartDataOfLog(recording);
   if (pollTimer_ != nullptr) pollTimer_->stop();
   replaying_ = true;
   recordingName_ = name;
   recordingPath_.clear();
   log_ = std::move(recording);
-  data_ = monitor::ChartDataOfLog(log_);
+  data_ = std::move(chart);
   std::vector<std::size_t> all;
   for (std::size_t c = 0; c < data_.Channels().size(); ++c) all.push_back(c);
   Grafico->SetData(&data_);

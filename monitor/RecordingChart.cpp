@@ -61,9 +61,10 @@ ChartData ChartDataOfLog(const logging::Log& log) {
   const ChartColumns columns(log.channels);
   ChartData data(columns.Channels());
   data.Reserve(log.Records());
+  std::vector<double> values;
   std::vector<float> row;
   for (std::size_t r = 0; r < log.Records(); ++r) {
-    columns.RowOf(log.Row(r), row);
+    columns.RowOf(log.Row(r, values), row);
     data.Append(log.times[r], row);
   }
   for (const logging::Marker& marker : log.markers) data.AddMarker(marker.time, marker.text);

@@ -61,6 +61,13 @@ QString ChartTimeText(double seconds, bool tenths) {
   return negative ? QLatin1Char('-') + text : text;
 }
 
+QString ChartValueText(double value, int digits, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (!(std::fabs(value) < 1e6)) return plain.toString(value, 'e', 2);
+  return plain.toString(value, 'f', std::clamp(digits, 0, 6));
+}
+
 double TickStep(double minimum) {
   static const double steps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800,
                                  3600, 7200, 14400, 28800, 86400};
@@ -187,7 +194,7 @@ QRect StripChart::LaneRect(int lane) const {
 QString StripChart::ValueText(std::size_t channel, float value) const {
   if (std::isnan(value)) return QStringLiteral("-");
   const ChartChannel& c = data_->Channels()[channel];
-  QString text = QString::number(static_cast<double>(value), 'f', std::clamp(c.digits, 0, 6));
+  QString text = ChartValueText(static_cast<double>(value), c.digits);
   if (!c.unit.empty()) text += QLatin1Char(' ') + QString::fromStdString(c.unit);
   return text;
 }

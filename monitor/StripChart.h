@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QLocale>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -114,6 +115,10 @@ class StripChart : public QWidget {
 // A short text for a time in seconds: m:ss, h:mm:ss past an hour, with
 // tenths when asked.
 QString ChartTimeText(double seconds, bool tenths);
+// A value as the chart's labels and readouts show it: to its digits (0 to 6),
+// or, from a million on, in a short scientific form ("3.00e+38"), which a
+// label's width always holds whole; in the locale's digits, never grouped.
+QString ChartValueText(double value, int digits, const QLocale& locale = QLocale::c());
 // A step for the time axis' ticks of at least minimum seconds: 1, 2 or 5
 // times a power of ten, or whole minutes and hours past a minute.
 double TickStep(double minimum);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "ConfCar.h"
@@ -296,7 +297,16 @@ bool TFormVerifica::OpenLog(const QString& path) {
                             windowTitle(), QString::fromStdString(read.error));
     return false;
   }
-  ShowRecording(calibration::SamplesOf(read.log), path);
+  std::vector<calibration::Sample> samples;
+  try {
+    samples = calibration::SamplesOf(read.log);
+  } catch (const std::bad_alloc&) {
+    MessageBoxes::ShowError(this, unreadableText_ + QLatin1Char(' ') + QFileInfo(path).fileName(),
+                            windowTitle(),
+                            QStringLiteral("the log is too long to check in the memory available"));
+    return false;
+  }
+  ShowRecording(std::move(samples), path);
   return true;
 }
 

@@ -1,6 +1,6 @@
-// A file written by the program's own records (the write journal, session
-// logs): opened without ever blocking, written whole or with the system's
-// reason, cut back to a length, flushed to the disk. open(2) and friends on
+// A file of the program's own records (the write journal, session logs):
+// opened without ever blocking, written whole or with the system's reason,
+// cut back to a length, flushed to the disk, read block by block. open(2) and friends on
 // POSIX systems, CreateFileW and friends on Windows.
 #pragma once
 
@@ -16,6 +16,7 @@ class RawFile {
   enum class Mode {
     Create,  // created, or emptied when it exists
     Append,  // created when missing; only a regular file is taken; writes go to its end
+    Read,    // an existing regular file, for reading only
   };
 
   RawFile() = default;

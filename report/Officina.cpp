@@ -1,7 +1,6 @@
 #include "Officina.h"
 
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -90,10 +89,11 @@ WorkshopDetails TFormOfficina::DetailsOfEdits() const {
 }
 
 void TFormOfficina::ShowLogo() {
-  const QPixmap logo(EditLogo->text().trimmed());
+  const QImage logo = LoadLogo(EditLogo->text().trimmed()).image;
   ImmagineLogo->setPixmap(logo.isNull() ? QPixmap()
-                                        : logo.scaled(ImmagineLogo->size(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+                                        : QPixmap::fromImage(logo.scaled(
+                                              ImmagineLogo->size(), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation)));
 }
 
 void TFormOfficina::Sfoglia() {
@@ -105,8 +105,9 @@ void TFormOfficina::Sfoglia() {
 
 void TFormOfficina::Conferma() {
   const WorkshopDetails details = DetailsOfEdits();
-  if (!details.logoFile.isEmpty() && QImageReader(details.logoFile).read().isNull()) {
-    MessageBoxes::ShowError(this, badLogo_, windowTitle(), details.logoFile);
+  if (const Logo logo = LoadLogo(details.logoFile); !logo.problem.isEmpty()) {
+    MessageBoxes::ShowError(this, badLogo_, windowTitle(),
+                            details.logoFile + QStringLiteral(": ") + logo.problem);
     EditLogo->setFocus();
     return;
   }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,7 +42,11 @@ TFormRapporto::TFormRapporto(Maker maker, const QList<QPair<QString, QString>>& 
   for (const auto& [text, since] : starts) ComboModificheDa->addItem(text, since);
   Anteprima = new QTextBrowser(this);
   Anteprima->setObjectName(QStringLiteral("Anteprima"));
-  Anteprima->setGeometry(16, 48, 728, 436);
+  Anteprima->setGeometry(16, 48, 728, 412);
+  LabelLogoEscluso = new QLabel(this);
+  LabelLogoEscluso->setObjectName(QStringLiteral("LabelLogoEscluso"));
+  LabelLogoEscluso->setGeometry(16, 464, 728, 24);
+  LabelLogoEscluso->setStyleSheet(QStringLiteral("color: #b00000"));
   ButtonSalvaPdf = ui::MakeButton(this, "ButtonSalvaPdf", QStringLiteral("Salva &PDF..."),
                                   BottomButtonPlace(16, 200));
   ButtonStampa = ui::MakeButton(this, "ButtonStampa", QStringLiteral("S&tampa..."),
@@ -57,7 +62,8 @@ TFormRapporto::TFormRapporto(Maker maker, const QList<QPair<QString, QString>>& 
                       {QStringLiteral("ButtonStampa"), 25, SetTextOf(ButtonStampa)},
                       {QStringLiteral("ButtonEsci"), 20, SetTextOf(ButtonEsci)},
                       {QStringLiteral("MessErrRapporto"), 70, StoreIn(&saveFailed_)},
-                      {QStringLiteral("FiltroPdf"), 40, StoreIn(&pdfFilter_)}});
+                      {QStringLiteral("FiltroPdf"), 40, StoreIn(&pdfFilter_)},
+                      {QStringLiteral("MessLogoEscluso"), 50, StoreIn(&logoLeftOut_)}});
   }
   connect(ComboModificheDa, &QComboBox::activated, this, &TFormRapporto::Aggiorna);
   connect(ButtonSalvaPdf, &QPushButton::clicked, this, &TFormRapporto::SalvaPdf);
@@ -71,6 +77,18 @@ TFormRapporto::~TFormRapporto() = default;
 
 void TFormRapporto::Aggiorna() {
   data_ = maker_(ComboModificheDa->currentData().toString());
+  // A logo the report cannot print is said under the preview, with why.
+  const QString& file = data_.workshop.logoFile;
+  const QString problem = LoadLogo(file).problem;
+  const QString said = problem.isEmpty() ? QString()
+                                         : logoLeftOut_ + QLatin1Char(' ') +
+                                               QFileInfo(file).fileName() + QStringLiteral(": ") +
+                                               problem;
+  LabelLogoEscluso->setText(LabelLogoEscluso->fontMetrics().elidedText(
+      said, Qt::ElideMiddle, LabelLogoEscluso->width()));
+  LabelLogoEscluso->setToolTip(problem.isEmpty() ? QString()
+                                                 : QDir::toNativeSeparators(file) +
+                                                       QStringLiteral(": ") + problem);
   // The preview lets go of the old document before it is destroyed.
   std::unique_ptr<QTextDocument> document = MakeReportDocument(data_);
   Anteprima->setDocument(document.get());

@@ -37,6 +37,8 @@ class TFormRapporto : public QDialog {
   QLabel* LabelModificheDa;
   QComboBox* ComboModificheDa;
   QTextBrowser* Anteprima;
+  // Empty, or why the workshop's logo is left out of the report.
+  QLabel* LabelLogoEscluso;
   QPushButton* ButtonSalvaPdf;
   QPushButton* ButtonStampa;
   QPushButton* ButtonEsci;
@@ -52,4 +54,5 @@ class TFormRapporto : public QDialog {
   std::unique_ptr<QTextDocument> document_;
   QString saveFailed_ = QStringLiteral("Impossibile salvare il rapporto:");
   QString pdfFilter_ = QStringLiteral("Documenti PDF (*.pdf)");
+  QString logoLeftOut_ = QStringLiteral("Logo dell'officina non stampato:");
 };

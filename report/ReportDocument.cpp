@@ -292,12 +292,9 @@ std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data) {
   font.setStyleStrategy(QFont::PreferNoShaping);
   document->setDefaultFont(font);
   bool hasLogo = false;
-  if (!data.workshop.logoFile.isEmpty()) {
-    const QImage logo(data.workshop.logoFile);
-    if (!logo.isNull()) {
-      document->addResource(QTextDocument::ImageResource, kLogoUrl, logo);
-      hasLogo = true;
-    }
+  if (const Logo logo = LoadLogo(data.workshop.logoFile); !logo.image.isNull()) {
+    document->addResource(QTextDocument::ImageResource, kLogoUrl, logo.image);
+    hasLogo = true;
   }
   document->setHtml(QStringLiteral("<html><body>") + WorkshopHeader(data, hasLogo) +
                     VehicleAndEcu(data) + Configuration(data) + Changes(data) +

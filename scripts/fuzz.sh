@@ -21,7 +21,8 @@ if [ "$minutes" -lt 1 ] && [ -z "${FUZZ_RUNS:-}" ]; then
   exit 2
 fi
 shift || true
-all=(parameter_file_load parameter_file_check dictionary_table link_reply_parser virtual_ecu_request)
+all=(parameter_file_load parameter_file_check dictionary_table link_reply_parser virtual_ecu_request
+  log_reader)
 targets=("${@:-${all[@]}}")
 build=${FUZZ_BUILD:-build-fuzz}
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <new>
 #include <sstream>
 
 #include "Companion.h"
@@ -171,8 +172,14 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "ecuctl: " << options.file << " is read up to its last whole block ("
         << read.log.stoppedEarly << ")\n";
   }
-  const calibration::CheckResult result =
-      calibration::Check(calibration::SamplesOf(read.log), options.car);
+  // The samples of a very long log may not fit beside it: said, not aborted.
+  calibration::CheckResult result;
+  try {
+    result = calibration::Check(calibration::SamplesOf(read.log), options.car);
+  } catch (const std::bad_alloc&) {
+    err << "ecuctl: " << options.file << " is too long to check in the memory available\n";
+    return kExitBadFile;
+  }
   PrintCheck(result, options.csv, out);
   const int code = calibration::ExitCodeOf(result);
   if (code == kCheckNotEnoughData)

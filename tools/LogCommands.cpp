@@ -170,17 +170,19 @@ int Record(const Options& o, ecu::EcuLink& link, std::ostream& out, std::ostream
 }
 
 int Info(const Options& o, std::ostream& out, std::ostream& err) {
-  const logging::ReadResult read = logging::ReadLog(platform::PathFromUtf8(o.operands[0]));
+  // Counted as the blocks stream past: no record is held, whatever the size.
+  const logging::OutlineResult read =
+      logging::ReadLogOutline(platform::PathFromUtf8(o.operands[0]));
   if (!read.ok) {
     err << "ecuctl: " << o.operands[0] << ": " << read.error << "\n";
     return kExitBadFile;
   }
   // Texts from the file go to the terminal with their control characters
   // shown, never acted on.
-  const logging::Log& log = read.log;
+  const logging::LogOutline& log = read.outline;
   out << "file " << Printable(o.operands[0]) << "\nstarted " << LocalTime(log.startTime)
-      << "\ninfo " << Printable(log.info) << "\nrecords " << log.Records() << "\nduration "
-      << Fixed(log.Duration(), 3) << " s\nchannels " << log.channels.size() << "\n";
+      << "\ninfo " << Printable(log.info) << "\nrecords " << log.records << "\nduration "
+      << Fixed(log.duration, 3) << " s\nchannels " << log.channels.size() << "\n";
   for (const logging::Channel& c : log.channels) {
     out << "  " << Printable(c.name) << " [" << (c.units.empty() ? "-" : Printable(c.units))
         << "] " << TypeName(c.type) << " scale " << c.scale << "\n";

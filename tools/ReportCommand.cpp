@@ -199,5 +199,9 @@ int RunReportCommand(const std::vector<std::string>& args, ecu::EcuLink& link, s
       << ", " << data.changes.size() << " change(s) since " << since;
   if (refused > 0) out << " (" << refused << " refused)";
   out << "\n";
+  // Made all the same, without the logo: the workshop should know why.
+  if (const QString problem = LoadLogo(data.workshop.logoFile).problem; !problem.isEmpty())
+    err << "ecuctl: the workshop logo is left out of the report: "
+        << data.workshop.logoFile.toStdString() << ": " << problem.toStdString() << "\n";
   return kExitOk;
 }

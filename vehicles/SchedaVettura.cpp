@@ -140,6 +140,7 @@ void TFormSchedaVettura::LoadTexts() {
       {QStringLiteral("MessTargaCaratteri"), 70, StoreIn(&badPlate_)},
       {QStringLiteral("MessChilometri"), 70, StoreIn(&badOdometer_)},
       {QStringLiteral("MessCampoLungo"), 70, StoreIn(&tooLong_)},
+      {QStringLiteral("MessCampoControllo"), 70, StoreIn(&controlCharacter_)},
       {QStringLiteral("MessSchedaEsiste"), 70, StoreIn(&exists_)},
       {QStringLiteral("MessErrScheda"), 70, StoreIn(&notSaved_)},
       {QStringLiteral("MessEliminaScheda"), 90, StoreIn(&deleteAsk_)},
@@ -203,6 +204,17 @@ vehicle::Card TFormSchedaVettura::CardOfEdits() const {
   return vehicle::Normalised(card);
 }
 
+QWidget* TFormSchedaVettura::EditOf(const std::string& field) const {
+  const std::pair<const char*, QWidget*> edits[] = {
+      {"plate", EditTarga}, {"vin", EditTelaio},         {"make", EditMarca},
+      {"model", EditModello}, {"owner", EditProprietario}, {"odometer", EditChilometri},
+      {"notes", MemoNote},
+  };
+  for (const auto& [name, edit] : edits)
+    if (field == name) return edit;
+  return nullptr;
+}
+
 QString TFormSchedaVettura::ProblemText(vehicle::CardCheck check) const {
   switch (check) {
     case vehicle::CardCheck::kNoPlateOrVin:
@@ -219,6 +231,8 @@ QString TFormSchedaVettura::ProblemText(vehicle::CardCheck check) const {
       return badOdometer_;
     case vehicle::CardCheck::kTooLong:
       return tooLong_;
+    case vehicle::CardCheck::kControlCharacter:
+      return controlCharacter_;
     default:
       return {};
   }
@@ -245,7 +259,12 @@ void TFormSchedaVettura::Nuova() {
 
 void TFormSchedaVettura::Salva() {
   const vehicle::Card card = CardOfEdits();
-  if (const QString problem = ProblemText(vehicle::CheckCard(card)); !problem.isEmpty()) {
+  const vehicle::CardCheck check = vehicle::CheckCard(card);
+  if (const QString problem = ProblemText(check); !problem.isEmpty()) {
+    // A control character is shown at its field: the input takes the focus.
+    if (check == vehicle::CardCheck::kControlCharacter) {
+      if (QWidget* field = EditOf(vehicle::ControlCharacterField(card))) field->setFocus();
+    }
     MessageBoxes::ShowError(this, problem, windowTitle());
     return;
   }

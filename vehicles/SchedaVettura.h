@@ -39,6 +39,8 @@ class TFormSchedaVettura : public QDialog {
   // The card as the edits hold it.
   vehicle::Card CardOfEdits() const;
   // The message for a card that does not pass the check; empty when it does.
+  // The input of a card field by its name ("make", "notes" ...).
+  QWidget* EditOf(const std::string& field) const;
   QString ProblemText(vehicle::CardCheck check) const;
 
   QListWidget* ListaVetture;
@@ -88,6 +90,8 @@ class TFormSchedaVettura : public QDialog {
   QString badPlate_ = QStringLiteral("La targa contiene solo lettere, cifre, spazi e trattini.");
   QString badOdometer_ = QStringLiteral("I chilometri sono un numero intero.");
   QString tooLong_ = QStringLiteral("Un campo è troppo lungo.");
+  QString controlCharacter_ =
+      QStringLiteral("Il campo contiene caratteri di controllo (come ESC), non ammessi.");
   QString exists_ = QStringLiteral("Esiste già una scheda per questa targa.");
   QString notSaved_ = QStringLiteral("Impossibile salvare la scheda:");
   QString deleteAsk_ =

@@ -421,6 +421,18 @@ class ReportTest : public QObject {
     const Outcome plain = Ecuctl(port, {QStringLiteral("report"), QStringLiteral("--out"), pdf});
     QVERIFY2(plain.code == 0, qPrintable(plain.err));
     QVERIFY(PdfText(pdf).contains(QStringLiteral("Nessuna scheda vettura.")));
+
+    // A workshop logo that cannot be printed (here a folder) leaves the
+    // report made, and says why the logo is not in it.
+    QVERIFY(SaveWorkshop({QStringLiteral("Officina Rossi Gas"), {}, {}, {}, session_.Folder()}));
+    const Outcome withoutLogo =
+        Ecuctl(port, {QStringLiteral("report"), QStringLiteral("--out"), pdf});
+    QVERIFY2(withoutLogo.code == 0, qPrintable(withoutLogo.err));
+    QVERIFY2(withoutLogo.err.contains(
+                 QStringLiteral("the workshop logo is left out of the report: ") +
+                 session_.Folder() + QStringLiteral(": not a picture file")),
+             qPrintable(withoutLogo.err));
+    QVERIFY(SaveWorkshop({}));
     std::filesystem::remove_all(folder);
   }
 

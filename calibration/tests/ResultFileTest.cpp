@@ -69,6 +69,27 @@ TEST(ResultFile, WrittenBesideTheLogAndReadBack) {
   std::remove(path.c_str());
 }
 
+// Negative figures stay numbers a spreadsheet sums; the file reads back as
+// written. A text cell a spreadsheet would take as a formula is guarded.
+TEST(ResultFile, FiguresStayNumbersAndTextCellsAreGuarded) {
+  auto rows = SomeRows();
+  rows[0].meanLambdaVolts = -0.5;
+  rows[0].actuatorSpread = -12.25;
+  rows[1].reason = "=HYPERLINK(\"http://x\")";
+  const std::string text = calibration::ResultCsv(rows);
+  EXPECT_NE(text.find(",-0.50,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",-12.25,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",'=HYPERLINK("), std::string::npos) << text;
+  std::vector<ResultRow> back;
+  std::string error;
+  ASSERT_TRUE(calibration::ParseResultCsv(text, &back, &error)) << error;
+  ASSERT_EQ(back.size(), rows.size());
+  EXPECT_EQ(back[1].reason, rows[1].reason);
+  EXPECT_EQ(back[0].meanLambdaVolts, -0.5);
+  EXPECT_EQ(back[0].actuatorSpread, -12.25);
+  EXPECT_EQ(calibration::ResultCsv(back), text);
+}
+
 TEST(ResultFile, RefusesWhatIsNotAResult) {
   const std::string header = std::string(calibration::kResultHeader) + "\n";
   const struct {

@@ -99,6 +99,31 @@ TEST(MlgLayout, TextFieldsAreCutAtAWholeCharacter) {
   EXPECT_EQ(out, (std::vector<std::uint8_t>{'a', 'b', 0, 0}));
 }
 
+// A right-to-left override or another bidirectional control in a name, a
+// unit, the info text or a marker would turn the chart's and the PDF's text
+// around: the reader drops them, for the whole log and for its outline.
+TEST(MlgLayout, BidirectionalControlsInTheTextsAreDropped) {
+  const std::array<Channel, 1> channels = {
+      {{ValueType::U16, "\u202E" "MPR", "\u2066V\u2069", DisplayStyle::Float, 1, 0, 0}}};
+  std::vector<std::uint8_t> bytes =
+      logging::EncodePreamble(1700000000, channels, "ECU \u200Ftype\u061C 18");
+  bytes.insert(bytes.end(), {1, 0, 0, 0});
+  const auto text = Padded("\u202Bmark\u202C", logging::kMarkerTextSize);
+  bytes.insert(bytes.end(), text.begin(), text.end());
+
+  const logging::ReadResult read = logging::ParseLog(bytes);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.log.channels[0].name, "MPR");
+  EXPECT_EQ(read.log.channels[0].units, "V");
+  EXPECT_EQ(read.log.info, "ECU type 18");
+  ASSERT_EQ(read.log.markers.size(), 1u);
+  EXPECT_EQ(read.log.markers[0].text, "mark");
+  const logging::OutlineResult outline = logging::ParseLogOutline(bytes);
+  ASSERT_TRUE(outline.ok);
+  EXPECT_EQ(outline.outline.channels, read.log.channels);
+  EXPECT_EQ(outline.outline.markers, read.log.markers);
+}
+
 TEST(MlgLayout, BlockStampWrapsEvery655Milliseconds) {
   const std::pair<double, int> cases[] = {
       {0, 0}, {0.00001, 1}, {0.65535, 65535}, {0.65536, 0}, {1.0, 100000 - 65536}, {-1, 0}};

@@ -106,6 +106,43 @@ TEST(VehicleCard, CardsAreCheckedAfterNormalising) {
     EXPECT_EQ(vehicle::CheckCard(vehicle::Normalised(c.card)), c.expected) << c.card.plate;
 }
 
+// Texts a terminal or a PDF would act on are refused in every field; the
+// notes alone may break lines and hold tabs. Letters of any script pass.
+TEST(VehicleCard, ControlCharactersAreRefusedNamingTheField) {
+  struct Case {
+    std::string Card::*field;
+    std::string text;
+    const char* named;  // empty: accepted
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {&Card::make, "Fiat\x1B[2J", "make"},
+      {&Card::model, "Punto\x07", "model"},
+      {&Card::owner, "Ro\x7Fssi", "owner"},
+      {&Card::owner, "Rossi\xC2\x9B" "31m", "owner"},  // C1 CSI, as UTF-8
+      {&Card::notes, "clutch\x1B]0;x\x07", "notes"},
+      {&Card::notes, "line\rover", "notes"},
+      {&Card::plate, "AB\x00" "12"s, "plate"},
+      {&Card::notes, "first line\nsecond\tline", ""},
+      {&Card::owner, "Nicol\xC3\xB2 \xC5\x81\xC3\xB3" "d\xC5\xBA", ""},  // Niccolò Łódź
+      {&Card::make, "\xC2\xA0" "Fiat", ""},  // U+00A0 is no control
+  };
+  for (const Case& c : cases) {
+    Card card = CardFor("AB123CD");
+    card.*(c.field) = c.text;
+    EXPECT_EQ(vehicle::ControlCharacterField(card), c.named) << c.text;
+    EXPECT_EQ(vehicle::CheckCard(card) == CardCheck::kControlCharacter, *c.named != 0) << c.text;
+  }
+  TempFolder folder("vehicle-control-test");
+  Card card = CardFor("AB123CD");
+  card.owner = "Rossi\x1B[2J";
+  const vehicle::Outcome refused = vehicle::AddCard(folder.path, kEcu, card);
+  EXPECT_FALSE(refused.done);
+  EXPECT_NE(refused.error.find("the owner field holds a control character"), std::string::npos)
+      << refused.error;
+  EXPECT_TRUE(vehicle::ListCards(folder.path, kEcu).empty());
+}
+
 TEST(VehicleCard, CardTextRoundTripsEveryField) {
   Card card = CardFor("AB123CD", "WVWZZZ1JZXW000001");
   card.make = "Fiat";

@@ -52,6 +52,9 @@ class ChartArithmeticTest : public QObject {
   void tickSteps();
   void timeTexts_data();
   void timeTexts();
+  void valueTexts_data();
+  void valueTexts();
+  void valueTextsInTheLanguage();
   void chartDataLookups();
   void logColumnsBecomeChannels();
   void replayClock();
@@ -179,6 +182,38 @@ void ChartArithmeticTest::timeTexts() {
   QFETCH(bool, tenths);
   QFETCH(QString, text);
   QCOMPARE(monitor::ChartTimeText(seconds, tenths), text);
+}
+
+// Large values keep their size in a label's width: 3.0e38 read as
+// "...272.000000" when the fixed form was cut from the left.
+void ChartArithmeticTest::valueTexts_data() {
+  QTest::addColumn<double>("value");
+  QTest::addColumn<int>("digits");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("volts") << 13.8 << 1 << "13.8";
+  QTest::newRow("rpm") << 2500.0 << 0 << "2500";
+  QTest::newRow("negative") << -0.25 << 2 << "-0.25";
+  QTest::newRow("below a million") << 999999.0 << 0 << "999999";
+  QTest::newRow("a million") << 1e6 << 0 << "1.00e+06";
+  QTest::newRow("float's largest") << 3.0e38 << 6 << "3.00e+38";
+  QTest::newRow("large negative") << -2.5e7 << 2 << "-2.50e+07";
+  QTest::newRow("digits beyond six") << 1.5 << 9 << "1.500000";
+  QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 2 << "inf";
+}
+
+void ChartArithmeticTest::valueTexts() {
+  QFETCH(double, value);
+  QFETCH(int, digits);
+  QFETCH(QString, text);
+  QCOMPARE(monitor::ChartValueText(value, digits), text);
+}
+
+// The channel list reads out in the language's digits, never grouped.
+void ChartArithmeticTest::valueTextsInTheLanguage() {
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+  QCOMPARE(monitor::ChartValueText(13.8, 1, italian), QStringLiteral("13,8"));
+  QCOMPARE(monitor::ChartValueText(12345.5, 1, italian), QStringLiteral("12345,5"));
+  QCOMPARE(monitor::ChartValueText(3.0e38, 6, italian), QStringLiteral("3,00E+38"));
 }
 
 void ChartArithmeticTest::chartDataLookups() {

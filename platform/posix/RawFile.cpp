@@ -12,15 +12,15 @@ namespace platform {
 bool RawFile::Open(const std::filesystem::path& path, Mode mode, std::string* why) {
   Close();
   // O_NONBLOCK: a FIFO in the file's place never holds the open.
-  const int flags = mode == Mode::Create
-                        ? O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC
-                        : O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (mode == Mode::Create) flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  if (mode == Mode::Append) flags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   fd_ = ::open(path.c_str(), flags, mode == Mode::Create ? 0644 : 0666);
   if (fd_ < 0) {
     *why = std::strerror(errno);
     return false;
   }
-  if (mode == Mode::Append) {
+  if (mode != Mode::Create) {
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
       *why = "not a regular file";
@@ -66,7 +66,16 @@ std::int64_t RawFile::Size(std::string* why) const {
 }
 
 bool RawFile::ReadAt(std::int64_t offset, void* bytes, std::size_t size) const {
-  return ::pread(fd_, bytes, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+  auto* at = static_cast<char*>(bytes);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, at, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    offset += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool RawFile::Truncate(std::int64_t length) {

@@ -15,10 +15,18 @@ HANDLE Handle(void* handle) {
 
 bool RawFile::Open(const std::filesystem::path& path, Mode mode, std::string* why) {
   Close();
-  const DWORD access = mode == Mode::Create ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE;
-  const HANDLE handle = ::CreateFileW(
-      path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      mode == Mode::Create ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD access = GENERIC_READ | GENERIC_WRITE;
+  DWORD disposition = OPEN_ALWAYS;
+  if (mode == Mode::Create) {
+    access = GENERIC_WRITE;
+    disposition = CREATE_ALWAYS;
+  } else if (mode == Mode::Read) {
+    access = GENERIC_READ;
+    disposition = OPEN_EXISTING;
+  }
+  const HANDLE handle = ::CreateFileW(path.c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *why = SystemErrorText(static_cast<int>(::GetLastError()));
     return false;

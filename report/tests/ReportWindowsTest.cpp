@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -122,6 +123,85 @@ class ReportWindowsTest : public QObject {
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
+  }
+
+  // The workshop's details are read without bidirectional controls, which
+  // would turn the report's head around.
+  void WorkshopDetailsAreReadWithoutBidirectionalControls() {
+    QVERIFY(SaveWorkshop({QString::fromUtf8("Officina \u202ERossi Gas"),
+                          QString::fromUtf8("Via \u2066Roma\u2069 1"),
+                          QString::fromUtf8("\u200F011 123456"), QString::fromUtf8("IT\u061C01"),
+                          {}}));
+    const WorkshopDetails read = LoadWorkshop();
+    QCOMPARE(read.name, QStringLiteral("Officina Rossi Gas"));
+    QCOMPARE(read.address, QStringLiteral("Via Roma 1"));
+    QCOMPARE(read.phone, QStringLiteral("011 123456"));
+    QCOMPARE(read.vatNumber, QStringLiteral("IT01"));
+  }
+
+  // A logo the report cannot print (garbage, a picture cut short, one that
+  // claims 20000 x 20000 pixels, a file too large for a logo, a folder, a
+  // file gone) is left out with the reason, said under the preview; the
+  // report is made all the same. A good logo says nothing.
+  void AnUnusableLogoIsLeftOutWithTheReason() {
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+      QFile file(dir.filePath(QString::fromLatin1(name)));
+      if (!file.open(QIODevice::WriteOnly)) return QString();
+      file.write(bytes);
+      return file.fileName();
+    };
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    QVERIFY(picture.save(good));
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray png = goodFile.readAll();
+    QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
+    const struct {
+      QString file;
+      QString says;
+    } cases[] = {
+        {write("garbage.png", QByteArray(500, '\x5A')), QStringLiteral("not a picture that can be read")},
+        {write("cut.png", png.left(png.size() / 2)), QStringLiteral("not a picture that can be read")},
+        {write("huge.pgm", QByteArray("P5\n20000 20000\n255\n") + QByteArray(64, '\0')),
+         QStringLiteral("20000 x 20000 pixels, more than a logo's 4096 x 4096")},
+        {write("big.png", png + QByteArray(3 << 20, '\0')), QStringLiteral("more than a logo's 2097152")},
+        {dir.filePath(QStringLiteral("folder.png")), QStringLiteral("not a picture file")},
+        {dir.filePath(QStringLiteral("gone.png")), QStringLiteral("no such file")},
+    };
+    for (const auto& c : cases) {
+      const Logo logo = LoadLogo(c.file);
+      QVERIFY2(logo.image.isNull(), qPrintable(c.file));
+      QVERIFY2(logo.problem.contains(c.says), qPrintable(logo.problem));
+    }
+    QVERIFY(LoadLogo(good).problem.isEmpty());
+    QCOMPARE(LoadLogo(good).image.size(), QSize(60, 30));
+
+    QString logoFile = cases[2].file;
+    const auto maker = [&logoFile](const QString&) {
+      ReportData data;
+      data.workshop.name = QStringLiteral("Officina Rossi Gas");
+      data.workshop.logoFile = logoFile;
+      return data;
+    };
+    TFormRapporto window(maker, {{QStringLiteral("Questa sessione"), QString()}}, lingua_.get());
+    window.show();
+    QVERIFY2(window.LabelLogoEscluso->text().startsWith(
+                 QStringLiteral("Logo dell'officina non stampato: ")),
+             qPrintable(window.LabelLogoEscluso->text()));
+    QVERIFY(window.LabelLogoEscluso->text().contains(
+        QStringLiteral("huge.pgm: 20000 x 20000 pixels, more than a logo's 4096 x 4096")));
+    QCOMPARE(window.LabelLogoEscluso->toolTip(),
+             logoFile + QStringLiteral(": 20000 x 20000 pixels, more than a logo's 4096 x 4096"));
+    QVERIFY(window.Anteprima->toPlainText().contains(QStringLiteral("Officina Rossi Gas")));
+    Screenshot(&window, QStringLiteral("report-window-logo-left-out"));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(window.SaveTo(pdf));
+    logoFile = good;
+    window.Aggiorna();
+    QVERIFY(window.LabelLogoEscluso->text().isEmpty());
   }
 
   // However long the list of changes, the notes and the two signatures stay

@@ -243,6 +243,10 @@ TEST(HistoryCommands, VehicleCardsChooseWhereTheJournalGoes) {
       {{"vehicle", "add", "--plate"}, "--plate needs a value"},
       {{"vehicle", "add", "--colour", "red"}, "unknown option --colour"},
       {{"vehicle", "add", "--plate", "AB123CD", "--vin", "WVWZZZ1JZXW0O0001"}, "I, O or Q"},
+      {{"vehicle", "add", "--plate", "AB123CD", "--make", "Fiat\x1B]0;owned\x07"},
+       "the make field holds a control character"},
+      {{"vehicle", "add", "--plate", "AB123CD", "--notes", "ok\n\x1B[2J"},
+       "the notes field holds a control character"},
       {{"vehicle", "choose", "ZZ999ZZ"}, "there is no card for ZZ999ZZ"},
   };
   for (const Refusal& r : refusals) {

@@ -101,6 +101,34 @@ class VehicleWindowsTest : public QObject {
     QCOMPARE(vehicle::ListCards(history_, kEcu).size(), std::size_t{1});
   }
 
+  // A control character pasted into a text (an escape sequence, a bell) is
+  // refused at its field, which takes the focus; nothing is kept.
+  void AControlCharacterIsRefusedAtItsField() {
+    ScopedMessageBoxCapture boxes;
+    TFormSchedaVettura window(Context(), history_, Session(""));
+    window.show();
+    window.EditTarga->setText(QStringLiteral("AB123CD"));
+    window.EditMarca->setText(QStringLiteral("Fiat"));
+    window.EditProprietario->setText(QStringLiteral("Rossi\x1B[2J"));
+    window.ButtonSalvaScheda->click();
+    QCOMPARE(boxes.Last().text,
+             QStringLiteral("Il campo contiene caratteri di controllo (come ESC), non ammessi."));
+    QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.EditProprietario));
+    QVERIFY(vehicle::ListCards(history_, kEcu).empty());
+
+    window.EditProprietario->setText(QStringLiteral("Rossi"));
+    window.MemoNote->setPlainText(QStringLiteral("first line\nsecond\x07"));
+    window.ButtonSalvaScheda->click();
+    QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.MemoNote));
+    QVERIFY(vehicle::ListCards(history_, kEcu).empty());
+
+    window.MemoNote->setPlainText(QStringLiteral("first line\nsecond"));
+    boxes.Clear();
+    window.ButtonSalvaScheda->click();
+    QVERIFY2(boxes.Empty(), qPrintable(boxes.Last().text));
+    QCOMPARE(vehicle::ListCards(history_, kEcu).size(), std::size_t{1});
+  }
+
   // Deleting asks first; the card goes, its folder stays, and a session on
   // that car goes on without a card. Merging moves the session along.
   void DeletingAndMergingKeepTheSessionsHistory() {
