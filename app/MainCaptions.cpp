@@ -23,7 +23,7 @@ const QList<QPair<const char*, int>> kMessageKeys = {
     {"MessNoConn", 30},         {"MessErrConn", 70},        {"MessCompletato", 20},
     {"LabelCaricaDati", 70},    {"FinestraCaricaDati", 70}, {"MessCpuErrata", 70},
     {"MessErrVersioneCpu", 70}, {"LabelStatoErrore", 70},   {"LabelVersioneCpu", 30},
-    {"LabelAttendere", 70},
+    {"LabelAttendere", 70},     {"ButtonAnnulla", 15},      {"MessLetturaInterrotta", 240},
 };
 
 // Menu and action captions after the entries, in lookup order.

@@ -24,6 +24,7 @@
 #include "NamedWidgets.h"
 #include "ResultFile.h"
 #include "Scaling.h"
+#include "SessionWorker.h"
 #include "Visualizza.h"
 #include "WindowTexts.h"
 
@@ -228,7 +229,8 @@ void TFormVerifica::LoadTexts(TModuloLingua* language) {
 }
 
 void TFormVerifica::Tick() {
-  if (recording_) return;
+  const session::PollTurn turn;
+  if (recording_ || turn.Skipped()) return;
   const monitor::LiveSample sample = poller_.Poll();
   recorder_.Take(sample);
   // The check takes the records its log keeps, as the log gives them back,
