@@ -6,7 +6,7 @@
 // lateness: connecting with the full read, loading a file (the whole
 // configuration written), committed edits in the vehicle window, 10 s of live
 // view at 10 Hz and as fast as the line allows with the chart open, and 10 s
-// of diagnosis.
+// of diagnosis; and, for comparison, 5 s with nothing on the wire.
 //
 //   responsiveness_bench [--direct] [latency ms ...]
 //
@@ -155,6 +155,12 @@ void RunCases(int latency, bool direct) {
   host.resize(800, 600);
   host.show();
 
+  {  // Nothing on the wire: what the machine itself costs the timer.
+    meter.Start();
+    RunFor(kWatchMs / 2);
+    meter.Stop();
+    meter.Print("idle (the machine's own noise), 5 s", latency);
+  }
   {  // Connecting: open, connect, identify, then the full read in its progress window.
     link->Disconnect();
     meter.Start();

@@ -175,6 +175,7 @@ class CancelTransferTest : public QObject {
     store.AddWriteObserver(&journal);
     const int logBefore = program.LogSize();
     ProgressTrigger escape(10, [](TFormAttesa& window) {
+      Screenshot(&window, "progress-file-load");
       QTest::keyClick(&window, Qt::Key_Escape);
     });
     ScopedMessageBoxCapture boxes;
