@@ -16,7 +16,7 @@ namespace {
 // leaves its Italian one.
 struct LoadTexts {
   QString caption = QStringLiteral("Scrittura dati");
-  QString message = QStringLiteral("Scrittura della configurazione nella centralina in corso...");
+  QString message = QStringLiteral("Scrittura dei dati nella centralina in corso...");
   QString completion = QStringLiteral("completato");
   QString cancel = QStringLiteral("&Annulla");
   QString stopped = QString::fromUtf8(
