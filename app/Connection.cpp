@@ -34,6 +34,25 @@ void SetConnectionActions(TFormMain& main, bool connected) {
     disconnect->setEnabled(connected);
 }
 
+// The full read, shown by progress (nullptr: none) and stoppable there; false
+// when the user stopped it.
+bool ReadEverything(ConfCar& store, TFormAttesa* progress) {
+  if (progress == nullptr) {
+    store.ReadAll();
+    return true;
+  }
+  return progress->RunCancellable(store, [&store] { store.ReadAll(); });
+}
+
+// A stopped read: the ECU keeps its configuration, the program has only part
+// of it.
+void ReportStoppedRead(TFormMain& main, const ConfCar& store) {
+  const ConfCar::Transfer& transfer = store.LastTransfer();
+  MessageBoxes::ShowError(
+      &main, Text(main, "MessLetturaInterrotta").arg(transfer.sent).arg(transfer.total),
+      main.windowTitle());
+}
+
 // A full read that ended still connected is kept as a snapshot of the ECU.
 void KeepSnapshot() {
   ProcessObjects& process = Process();
@@ -92,7 +111,13 @@ void StartupConnection(TFormMain& main) {
     main.SetOptionalPage(0);
   }
   // The progress window made at start-up is the active window: it follows.
-  if (process.store != nullptr) process.store->ReadAll();
+  if (process.store == nullptr) return;
+  auto* progress = qobject_cast<TFormAttesa*>(main.StartupWaitWindow());
+  if (!ReadEverything(*process.store, progress)) {
+    progress->hide();
+    ReportStoppedRead(main, *process.store);
+    return;
+  }
   KeepSnapshot();
 }
 
@@ -120,14 +145,19 @@ void ManualConnection(TFormMain& main) {
   TFormAttesa progress(&main);
   progress.SetTexts(Text(main, "FinestraCaricaDati"), Text(main, "LabelCaricaDati"),
                     Text(main, "MessCompletato"));
+  progress.OfferCancel(Text(main, "ButtonAnnulla"));
   if ((process.identification.featureFlags & kOriginalIndicatorFeature) != 0 &&
       !main.EntryVisible(TFormMain::kIndicatore)) {
     main.ShowEntry(TFormMain::kIndicatore);
   }
   progress.ShowAndPaint();
-  if (process.store != nullptr) process.store->ReadAll();
+  const bool whole = process.store == nullptr || ReadEverything(*process.store, &progress);
   progress.close();
-  KeepSnapshot();
+  if (whole) {
+    KeepSnapshot();
+  } else {
+    ReportStoppedRead(main, *process.store);
+  }
   main.activateWindow();
 }
 

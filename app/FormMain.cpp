@@ -25,6 +25,7 @@
 #include "ModuloLingua.h"
 #include "ProcessObjects.h"
 #include "Scaling.h"
+#include "SessionWorker.h"
 #include "Splash.h"
 #include "StartupWait.h"
 #include "ToolWindows.h"
@@ -151,9 +152,12 @@ void TFormMain::Construct(const QStringList& arguments) {
 
   // M13-M14: the wait window, closed at the first idle moment.
   waitWindow_ = StartupWait::CreateWindow(*this, process.demoMode);
+  // (A wait for the ECU's answer runs the event loop: not idle yet.)
   QTimer::singleShot(0, this, [this] {
-    StartupWait::CloseWindow(waitWindow_);
-    waitWindow_ = nullptr;
+    session::WhenNotWaiting(this, [this] {
+      StartupWait::CloseWindow(waitWindow_);
+      waitWindow_ = nullptr;
+    });
   });
 
   // M15.

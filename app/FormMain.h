@@ -69,6 +69,8 @@ class TFormMain : public QMainWindow {
   // Dictionary texts the window keeps for messages; empty until a language is
   // applied.
   QString MessageText(const QString& key) const { return messages_.value(key); }
+  // The window start-up shows until its first idle moment; nullptr after.
+  QWidget* StartupWaitWindow() const { return waitWindow_; }
 
   QString StatusPanel(int panel) const;
   void SetStatusPanel(int panel, const QString& text);

@@ -26,6 +26,21 @@ const QList<QPair<const char*, int>> kMessageKeys = {
     {"LabelAttendere", 70},
 };
 
+// Message texts that came after the window's own: a dictionary without them
+// keeps these Italian ones rather than fail the window.
+struct OptionalMessage {
+  const char* key;
+  int length;
+  const char* italian;
+};
+const OptionalMessage kOptionalMessages[] = {
+    {"ButtonAnnulla", 15, "&Annulla"},
+    {"MessLetturaInterrotta", 240,
+     "Lettura interrotta dopo %1 parametri su %2: la centralina conserva tutta la sua "
+     "configurazione, ma il programma ne conosce solo una parte. Rileggere tutti i dati prima "
+     "di modificarla."},
+};
+
 // Menu and action captions after the entries, in lookup order.
 const char* const kActionKeys[] = {
     "MenuFile",           "MenuStrumenti",      "ActionVisualizza",  "ActionConfVett",
@@ -97,6 +112,14 @@ bool TFormMain::ApplyCaptions(int index) {
         ApplicationTitle());
     RequestTermination();
     return false;
+  }
+
+  for (const OptionalMessage& message : kOptionalMessages) {
+    const QString name = QLatin1String(message.key);
+    messages_.insert(name, QString::fromUtf8(message.italian));
+    ApplyWindowTexts(*language, {{name, message.length, [this, name](const QString& t) {
+                                    messages_.insert(name, t);
+                                  }}});
   }
 
   // The compare and check commands came after the window's own texts: a

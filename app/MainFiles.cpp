@@ -97,8 +97,9 @@ void TFormMain::OpenConfiguration() {
   const QString path = dialog->selectedFiles().first();
   ConfCar* store = Process().store;
   if (store == nullptr) return;
-  switch (LoadConfigurationFile(*store, path, this)) {
+  switch (LoadConfigurationFile(*store, path, this, Process().language)) {
     case LoadOutcome::Loaded:
+    case LoadOutcome::Stopped:  // the store holds the file's values
       SetStatusPanel(kPanelFile, QFileInfo(path).fileName());
       break;
     case LoadOutcome::NameTooLong:

@@ -18,6 +18,7 @@
 #include "ProcessObjects.h"
 #include "QtStandardTexts.h"
 #include "SceltaVettura.h"
+#include "SessionWorker.h"
 #include "SingleInstance.h"
 
 namespace {
@@ -40,15 +41,23 @@ void ReportHistoryFailure(const std::string& why) {
   main->ReportInStatusBar(text);
 }
 
-// The link object and the library it came from; destroyed in that order.
+// The link object and the library it came from, and the session worker that
+// makes the link's requests; destroyed worker first, then link, then library.
 struct LinkHolder {
   LinkLibrary library;
   ecu::EcuLink* link = nullptr;
+  std::unique_ptr<session::SessionWorker> worker;
+  std::unique_ptr<session::WorkerLink> workerLink;
   ConnectionStateRelay relay;
+
+  // What the program uses: every request goes through the session worker.
+  ecu::EcuLink* Link() const { return workerLink.get(); }
 
   ~LinkHolder() {
     if (link != nullptr) {
       link->AttachScreen(nullptr);
+      workerLink.reset();
+      worker.reset();
       library.DestroyLink(link);
     }
     link = nullptr;
@@ -70,7 +79,9 @@ bool StartLink(LinkHolder& holder) {
     MessageBoxes::ShowError(nullptr, holder.library.ErrorText(), ApplicationTitle());
     return false;
   }
-  Process().link = holder.link;
+  holder.worker = std::make_unique<session::SessionWorker>();
+  holder.workerLink = std::make_unique<session::WorkerLink>(*holder.link, *holder.worker);
+  Process().link = holder.Link();
   Process().linkFailure = [&holder] {
     return LinkFailureReason(holder.library.LastFailureDetail(), Process().language);
   };
@@ -140,7 +151,7 @@ int RunSequence(const QStringList& arguments, SingleInstance& instance) {
     // 6-7. The link library and the ECU link object.
     LinkHolder link;
     if (StartLink(link)) {
-      store->SetLink(link.link);
+      store->SetLink(link.Link());
       // 8-10. The main window, then the message loop unless start-up said no.
       SetApplicationTitle(QLatin1String(kProgramTitle));
       mainWindow = std::make_unique<TFormMain>(arguments);

@@ -18,6 +18,7 @@ QWidget* CreateWindow(TFormMain& main, bool demo) {
   progress->SetTexts(main.MessageText(QStringLiteral("FinestraCaricaDati")),
                      main.MessageText(QStringLiteral("LabelCaricaDati")),
                      main.MessageText(QStringLiteral("MessCompletato")));
+  progress->OfferCancel(main.MessageText(QStringLiteral("ButtonAnnulla")));
   progress->ShowAndPaint();
   return progress;
 }

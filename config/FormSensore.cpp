@@ -16,6 +16,7 @@
 #include "LiveBlocks.h"
 #include "MessageBoxes.h"
 #include "NamedWidgets.h"
+#include "SessionWorker.h"
 #include "WindowTexts.h"
 
 namespace config {
@@ -180,6 +181,8 @@ std::array<int, TFormSensore::kThresholds> TFormSensore::Thresholds() const {
 }
 
 void TFormSensore::ReadSensor() {
+  const session::PollTurn turn;
+  if (turn.Skipped()) return;
   std::uint8_t block[ecu::kLiveBlockSize] = {};
   int reading = 0;
   if (link_ != nullptr && link_->ReadLiveBlock(1, block, ecu::kLiveBlockSize))

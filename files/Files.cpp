@@ -38,7 +38,7 @@ QRect ButtonPlace(int top) {
 }  // namespace
 
 TFormFile::TFormFile(const FormContext& context, QWidget* parent)
-    : QDialog(parent), store_(*context.store) {
+    : QDialog(parent), store_(*context.store), language_(context.language) {
   setObjectName(QStringLiteral("FormFile"));
   setWindowTitle(QStringLiteral("Gestione files"));
   setFixedSize(536, 185);
@@ -140,9 +140,12 @@ void TFormFile::CaricaConf() {
   if (load.exec() != QDialog::Accepted) return;
   const QString path = load.SelectedPath();
   if (path.isEmpty()) return;
-  switch (LoadConfigurationFile(store_, path, this)) {
+  switch (LoadConfigurationFile(store_, path, this, language_)) {
     case LoadOutcome::Loaded:
       break;
+    case LoadOutcome::Stopped:
+      // The window stays: loading the file again completes the ECU.
+      return;
     case LoadOutcome::NameTooLong:
       ReportNameTooLong(path);
       return;

@@ -39,6 +39,7 @@ class TFormFile : public QDialog {
   void ReportNameTooLong(const QString& path);
 
   ConfCar& store_;
+  TModuloLingua* language_;  // for the progress window of a load
   QString folder_;
   // Texts for this window's messages and for the load and save windows.
   QString messNoFiles_;

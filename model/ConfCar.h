@@ -61,6 +61,17 @@ class ConfCar : public IoBaseData {
   void SetLink(ecu::EcuLink* link) { link_ = link; }
   ecu::EcuLink* Link() const { return link_; }
   void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
+  // Asked before every request of a full read or write: true stops the
+  // transfer there, between two requests (nullptr: never stops).
+  void SetStopRequest(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // The last full read or write: the requests it sent, the requests a whole
+  // transfer sends, and whether a stop request ended it early.
+  struct Transfer {
+    int sent = 0;
+    int total = 0;
+    bool stopped = false;
+  };
+  const Transfer& LastTransfer() const { return lastTransfer_; }
   // Told of every write sent to the ECU and its answer; any number of
   // observers, each told in the order it was added.
   void AddWriteObserver(WriteObserver* observer) { observers_.Add(observer); }
@@ -119,9 +130,11 @@ class ConfCar : public IoBaseData {
   void BeginBulkWrite(BulkWrite kind, std::string_view source);
   void EndBulkWrite(BulkWrite kind);
 
-  // Full read with progress (eleven times +9, then =100); returns 0.
+  // Full read with progress (eleven times +9, then =100); returns 0, or 1
+  // when a stop request ended it (the values read so far are kept).
   int ReadAll();
-  // Writes the whole store, every answer ignored; returns 0.
+  // Writes the whole store, every answer ignored, with progress (=n, the
+  // share of the writes sent); returns 0, or 1 when a stop request ended it.
   int WriteAll();
   // A six-value table (the level sensor calibration, the indicator outputs):
   // reads the six elements into the store and the buffer; returns 1, or 0
@@ -166,9 +179,14 @@ class ConfCar : public IoBaseData {
   void TakeFileValues(const paramfile::Reading& reading);
   void ReadInto(params::Id id);
   void Progress(int percent, bool add);
+  // Counts one more request of the transfer under way, unless a stop request
+  // ends it here (false).
+  bool NextRequest();
 
   ecu::EcuLink* link_ = nullptr;
   ProgressCallback progress_;
+  std::function<bool()> stop_;
+  Transfer lastTransfer_;
   WriteFanOut observers_;
   Image image_{};
   // What the ECU is known to hold: set by the full read and by every write

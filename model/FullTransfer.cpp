@@ -76,9 +76,24 @@ void ConfCar::ReadInto(Id id) {
     ecuImage_[first + i] = image_[first + i];
 }
 
+bool ConfCar::NextRequest() {
+  if (stop_ && stop_()) {
+    lastTransfer_.stopped = true;
+    return false;
+  }
+  ++lastTransfer_.sent;
+  return true;
+}
+
 int ConfCar::ReadAll() {
+  lastTransfer_ = {};
+  for (const auto& group : kReadGroups) lastTransfer_.total += static_cast<int>(group.size());
   for (std::size_t group = 0; group < kReadGroups.size(); ++group) {
-    for (const Id id : kReadGroups[group]) ReadInto(id);
+    for (const Id id : kReadGroups[group]) {
+      // A stopped read keeps what it read: the rest stays as it was.
+      if (!NextRequest()) return 1;
+      ReadInto(id);
+    }
     if (group + 1 < kReadGroups.size()) Progress(kGroupProgress, true);
   }
   // The parameters after the file's last one are not read from the ECU.
@@ -110,16 +125,27 @@ int ConfCar::WriteAll() {
   // Every answer is ignored here; the observer hears each one.
   BeginBulkWrite(BulkWrite::kFileLoad, FileName());
   const bool calibrated = params::IsCalibratedLevelSensor(image_[params::kLevelSensorTypeSlot]);
-  for (const auto& [identifier, element] : params::FullWriteOrder()) {
-    if (identifier == params::Number(Id::LevelSensorCalibration) && !calibrated) continue;
+  std::vector<params::WriteStep> steps = params::FullWriteOrder();
+  if (!calibrated) {
+    std::erase_if(steps, [](const params::WriteStep& step) {
+      return step.identifier == params::Number(Id::LevelSensorCalibration);
+    });
+  }
+  lastTransfer_ = {};
+  lastTransfer_.total = static_cast<int>(steps.size());
+  for (const auto& [identifier, element] : steps) {
+    // A stopped write leaves the ECU with part of each configuration; the
+    // observer has heard exactly the writes sent.
+    if (!NextRequest()) break;
     const int slot = params::OwnSlot(identifier) + (element < 0 ? 0 : element);
     // Elements go by the array's address alone, as the ECU takes them.
     const params::Parameter& p = *params::Find(identifier);
     const std::uint32_t code = element < 0 ? p.code : params::ElementCode(p);
     Send(identifier, element, code, slot, image_[static_cast<std::size_t>(slot)]);
+    Progress(lastTransfer_.sent * 100 / lastTransfer_.total, false);
   }
   EndBulkWrite(BulkWrite::kFileLoad);
-  return 0;
+  return lastTransfer_.stopped ? 1 : 0;
 }
 
 int ConfCar::ReadArray(int identifier, int buffer[6]) {

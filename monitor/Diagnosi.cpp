@@ -16,6 +16,7 @@
 #include "MessageBoxes.h"
 #include "ModuloLingua.h"
 #include "NamedWidgets.h"
+#include "SessionWorker.h"
 #include "WindowTexts.h"
 
 namespace {
@@ -153,7 +154,8 @@ void TFormDiagnosi::ShowStatus() {
 }
 
 void TFormDiagnosi::Tick() {
-  if (link_ == nullptr || link_->IsConnected() == 0) return;
+  const session::PollTurn turn;
+  if (turn.Skipped() || link_ == nullptr || link_->IsConnected() == 0) return;
   errorFlags_ = Whole(store_.GetValue(kErrorFlags));
   ShowStatus();
 }

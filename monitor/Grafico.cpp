@@ -30,6 +30,7 @@
 #include "RecordingChart.h"
 #include "ReplayPlacement.h"
 #include "Scaling.h"
+#include "SessionWorker.h"
 #include "StripChart.h"
 #include "Utf8Path.h"
 #include "Visualizza.h"
@@ -325,7 +326,10 @@ void TFormGrafico::StartPolling() {
   poller_ = std::make_unique<monitor::LivePoller>(context_.link, context_.store);
   pollTimer_ = new QTimer(this);
   pollTimer_->setInterval(kPollInterval);
-  connect(pollTimer_, &QTimer::timeout, this, [this] { AppendSample(poller_->Poll()); });
+  connect(pollTimer_, &QTimer::timeout, this, [this] {
+    const session::PollTurn turn;
+    if (!turn.Skipped()) AppendSample(poller_->Poll());
+  });
   pollTimer_->start();
 }
 

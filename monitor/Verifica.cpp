@@ -27,6 +27,7 @@
 #include "NamedWidgets.h"
 #include "ResultFile.h"
 #include "Scaling.h"
+#include "SessionWorker.h"
 #include "Utf8Path.h"
 #include "Visualizza.h"
 #include "WindowTexts.h"
@@ -240,7 +241,8 @@ void TFormVerifica::LoadTexts(TModuloLingua* language) {
 }
 
 void TFormVerifica::Tick() {
-  if (recording_) return;
+  const session::PollTurn turn;
+  if (recording_ || turn.Skipped()) return;
   const monitor::LiveSample sample = poller_.Poll();
   recorder_.Take(sample);
   // The check ends at its done marker: the log goes on while the window is

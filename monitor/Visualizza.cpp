@@ -28,6 +28,7 @@
 #include "Scaling.h"
 #include "SessionLogs.h"
 #include "SessionRecorder.h"
+#include "SessionWorker.h"
 #include "Utf8Path.h"
 #include "WindowTexts.h"
 
@@ -281,6 +282,8 @@ void TFormVisualizza::OnTimer1() {
 // An ECU that does not answer (or is not connected) is asked ten times a
 // second instead, so a dead line never spins the processor.
 void TFormVisualizza::OnPollTimer() {
+  const session::PollTurn turn;
+  if (turn.Skipped()) return;
   const monitor::LiveSample sample = Poll();
   if (rate_ == live::kAsFastAsTheLineAllows)
     PollTimer->setInterval(sample.connected && sample.fastRead ? 0 : 100);
@@ -475,7 +478,12 @@ void TFormVisualizza::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormVisualizza::Tick() {
-  Poll();
+  {
+    // A poll still waiting for its answer keeps this turn: the newest
+    // sample is drawn all the same.
+    const session::PollTurn turn;
+    if (!turn.Skipped()) Poll();
+  }
   ShowNewest();
 }
 

@@ -1,12 +1,17 @@
 // The two windows that ask the user to wait: TFormAttesa, the progress window
-// shown while the whole configuration is read from the ECU (it follows the
-// progress events the full read sends to the active window), and
-// TFormAttendere, the banner shown at start-up in demo mode. Neither can
-// interrupt anything: the user only watches.
+// shown while the whole configuration is read from the ECU or a file's is
+// written to it (it follows the progress events the store sends to the active
+// window), and TFormAttendere, the banner shown at start-up in demo mode.
+// A transfer run through the progress window (RunCancellable) can be stopped
+// with its "Annulla" button or Esc, between two requests; the banner only
+// asks the user to watch.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+class ConfCar;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +30,15 @@ class TFormAttesa : public QWidget {
   // Shows the window, makes it the active one and paints it at once, so it is
   // on screen before a synchronous read starts.
   void ShowAndPaint();
+  // Makes the window modal and offers its "Annulla" button (text: the
+  // button's text in the user's language); call before showing it.
+  void OfferCancel(const QString& text);
+  // Runs transfer, a full read or write of store, with this window showing
+  // its progress; "Annulla" or Esc stops it before its next request. The
+  // window stays responsive meanwhile (the requests go through the session
+  // worker). false when the user stopped it.
+  bool RunCancellable(ConfCar& store, const std::function<void()>& transfer);
+  bool CancelRequested() const { return cancelRequested_; }
 
   QLabel* Label1;
   QProgressBar* ProgressBar1;
@@ -34,9 +48,13 @@ class TFormAttesa : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Cancel();
+
   QString completion_;
+  bool cancelRequested_ = false;
 };
 
 class TFormAttendere : public QWidget {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,8 +10,10 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "ConfCar.h"
 #include "Events.h"
 #include "FittedText.h"
+#include "SessionWorker.h"
 
 namespace {
 constexpr int kMaxWaitForScreenMs = 500;
@@ -52,10 +55,13 @@ TFormAttesa::TFormAttesa(QWidget* owner)
   Animate1->setGeometry(336, 16, 16, 16);
   Animate1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
 
-  Button1 = new QPushButton(QStringLiteral("&Annulla"), this);  // has no function
+  // Hidden until a transfer that can be stopped offers it.
+  Button1 = new QPushButton(QStringLiteral("&Annulla"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(300, 56, 88, 23);
   Button1->setEnabled(false);
   Button1->hide();
+  connect(Button1, &QPushButton::clicked, this, &TFormAttesa::Cancel);
 
   CentreOnScreen(this, owner);
 }
@@ -65,6 +71,38 @@ void TFormAttesa::SetTexts(const QString& caption, const QString& message,
   setWindowTitle(caption);
   SetFittedText(Label1, message);
   completion_ = completion;
+}
+
+void TFormAttesa::OfferCancel(const QString& text) {
+  setWindowModality(Qt::ApplicationModal);
+  if (!text.isEmpty()) Button1->setText(text);
+  Button1->setEnabled(true);
+  Button1->show();
+}
+
+bool TFormAttesa::RunCancellable(ConfCar& store, const std::function<void()>& transfer) {
+  cancelRequested_ = false;
+  // The modal window takes the input while the requests are on the wire, so
+  // "Annulla" works and nothing else can start a request.
+  const session::InputDuringWaits input;
+  store.SetStopRequest([this] { return cancelRequested_; });
+  transfer();
+  store.SetStopRequest(nullptr);
+  return !store.LastTransfer().stopped;
+}
+
+void TFormAttesa::Cancel() {
+  if (!Button1->isEnabled()) return;
+  cancelRequested_ = true;
+  Button1->setEnabled(false);
+}
+
+void TFormAttesa::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && Button1->isVisible()) {
+    Cancel();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void CentreOnScreen(QWidget* window, const QWidget* owner) {
@@ -112,7 +150,8 @@ bool TFormAttesa::event(QEvent* event) {
   position = qBound(ProgressBar1->minimum(), position, ProgressBar1->maximum());
   ProgressBar1->setValue(position);
   Label2->setText(QString::number(ProgressBar1->value()) + QStringLiteral("% ") + completion_);
-  // The read keeps the user-interface thread busy: paint now, not later.
+  // A transfer without the session worker keeps the user-interface thread
+  // busy: paint now, not later.
   repaint();
   return true;
 }
