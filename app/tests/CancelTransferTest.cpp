@@ -61,7 +61,12 @@ class ProgressTrigger : public QObject {
 // main window built on them (its start-up read done).
 class ProgramOnEcu {
  public:
-  ProgramOnEcu() : session_(QStringLiteral("cancel"), {QStringLiteral("--engine"), QStringLiteral("off")}) {
+  // Each reply is held back a little, so the request on the wire when the
+  // button is clicked is still there when the click is handled, however
+  // busy the machine is.
+  ProgramOnEcu()
+      : session_(QStringLiteral("cancel"), {QStringLiteral("--engine"), QStringLiteral("off"),
+                                           QStringLiteral("--latency"), QStringLiteral("40")}) {
     folder_.AddBuiltDictionaryAndFlags();
     process_ = std::make_unique<ProcessFixture>(folder_.Path());
     if (!session_.Ready()) return;
