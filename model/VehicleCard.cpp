@@ -252,6 +252,21 @@ Card Normalised(Card card) {
   return card;
 }
 
+std::string TooLongField(const Card& card) {
+  // Characters of UTF-8 text: every byte but the ones that continue a character.
+  const auto characters = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  for (const NamedField& f : kFields) {
+    if (f.field == &Card::vin || f.field == &Card::chosen) continue;  // checked as what they are
+    const std::size_t limit = f.field == &Card::notes ? kNotesLength : kFieldLength;
+    if (characters(card.*(f.field)) > limit) return f.name;
+  }
+  return {};
+}
+
 std::string ControlCharacterField(const Card& card) {
   for (const NamedField& f : kFields) {
     const std::string& text = card.*(f.field);
@@ -287,10 +302,7 @@ CardCheck CheckCard(const Card& card) {
     return CardCheck::kBadPlate;
   if (!std::all_of(card.odometer.begin(), card.odometer.end(), IsDigit))
     return CardCheck::kBadOdometer;
-  for (const std::string* text : {&card.plate, &card.make, &card.model, &card.owner,
-                                  &card.odometer})
-    if (text->size() > kFieldLength) return CardCheck::kTooLong;
-  if (card.notes.size() > kNotesLength) return CardCheck::kTooLong;
+  if (!TooLongField(card).empty()) return CardCheck::kTooLong;
   return CardCheck::kFine;
 }
 

@@ -29,8 +29,10 @@ struct Card {
   bool operator==(const Card&) const = default;
 };
 
-// The longest plate, make, model or owner, and the longest notes.
-constexpr std::size_t kFieldLength = 40;
+// The longest plate, make, model or owner, and the longest notes, in
+// characters (not bytes: "è" is one): room for what a person types, a
+// model's whole trade name or an owner's full name.
+constexpr std::size_t kFieldLength = 100;
 constexpr std::size_t kNotesLength = 400;
 
 enum class VinCheck { kFine, kLength, kForbiddenLetter, kBadCharacter };
@@ -54,6 +56,8 @@ CardCheck CheckCard(const Card& card);
 // character: C0 (but a line feed or tab in the notes), DEL or C1
 // (U+0080..U+009F), any of which a terminal may act on. Empty when none does.
 std::string ControlCharacterField(const Card& card);
+// The name of the first field past its length; empty when none is.
+std::string TooLongField(const Card& card);
 
 // Plate and VIN as they are kept: capitals, no spaces around.
 Card Normalised(Card card);

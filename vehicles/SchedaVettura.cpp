@@ -27,11 +27,13 @@ QRect CaptionPlace(int top) {
   return {kLabelLeft, top, kEditLeft - kLabelLeft - 8, 28};
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int top, int maxLength) {
+// No length limit on the input itself: a limit there cuts a pasted text
+// without a word. What is too long is refused when the card is saved, at
+// its field.
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int top) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(name));
   edit->setGeometry(kEditLeft, top, kEditWidth, 28);
-  edit->setMaxLength(maxLength);
   return edit;
 }
 
@@ -61,19 +63,18 @@ TFormSchedaVettura::TFormSchedaVettura(const FormContext& context,
   ListaVetture->setObjectName(QStringLiteral("ListaVetture"));
   ListaVetture->setGeometry(16, 16, 220, 330);
 
-  const int maxField = static_cast<int>(vehicle::kFieldLength);
   ui::MakeLabel(this, "LabelTarga", QStringLiteral("Targa"), CaptionPlace(16));
-  EditTarga = MakeEdit(this, "EditTarga", 16, maxField);
+  EditTarga = MakeEdit(this, "EditTarga", 16);
   ui::MakeLabel(this, "LabelTelaio", QStringLiteral("Numero di telaio"), CaptionPlace(50));
-  EditTelaio = MakeEdit(this, "EditTelaio", 50, 17);
+  EditTelaio = MakeEdit(this, "EditTelaio", 50);
   ui::MakeLabel(this, "LabelMarca", QStringLiteral("Marca"), CaptionPlace(84));
-  EditMarca = MakeEdit(this, "EditMarca", 84, maxField);
+  EditMarca = MakeEdit(this, "EditMarca", 84);
   ui::MakeLabel(this, "LabelModello", QStringLiteral("Modello"), CaptionPlace(118));
-  EditModello = MakeEdit(this, "EditModello", 118, maxField);
+  EditModello = MakeEdit(this, "EditModello", 118);
   ui::MakeLabel(this, "LabelProprietario", QStringLiteral("Proprietario"), CaptionPlace(152));
-  EditProprietario = MakeEdit(this, "EditProprietario", 152, maxField);
+  EditProprietario = MakeEdit(this, "EditProprietario", 152);
   ui::MakeLabel(this, "LabelChilometri", QStringLiteral("Chilometri"), CaptionPlace(186));
-  EditChilometri = MakeEdit(this, "EditChilometri", 186, 9);
+  EditChilometri = MakeEdit(this, "EditChilometri", 186);
   ui::MakeLabel(this, "LabelNote", QStringLiteral("Note"), CaptionPlace(220));
   MemoNote = new QPlainTextEdit(this);
   MemoNote->setObjectName(QStringLiteral("MemoNote"));
@@ -261,9 +262,12 @@ void TFormSchedaVettura::Salva() {
   const vehicle::Card card = CardOfEdits();
   const vehicle::CardCheck check = vehicle::CheckCard(card);
   if (const QString problem = ProblemText(check); !problem.isEmpty()) {
-    // A control character is shown at its field: the input takes the focus.
+    // A control character or a text too long is shown at its field: the
+    // input takes the focus.
     if (check == vehicle::CardCheck::kControlCharacter) {
       if (QWidget* field = EditOf(vehicle::ControlCharacterField(card))) field->setFocus();
+    } else if (check == vehicle::CardCheck::kTooLong) {
+      if (QWidget* field = EditOf(vehicle::TooLongField(card))) field->setFocus();
     }
     MessageBoxes::ShowError(this, problem, windowTitle());
     return;

@@ -92,6 +92,12 @@ TEST(VehicleCard, CardsAreCheckedAfterNormalising) {
   odometer.odometer = "12.500";
   Card longOwner = CardFor("AB123CD");
   longOwner.owner = std::string(vehicle::kFieldLength + 1, 'x');
+  // Length is counted in characters: a hundred of them, accented, is a
+  // model's whole trade name, twice as many bytes.
+  Card longModel = CardFor("AB123CD");
+  for (int i = 0; i < 100; ++i) longModel.model += "è";
+  Card tooLongModel = longModel;
+  tooLongModel.model += "e";
   const Case cases[] = {
       {CardFor("ab 123 cd"), CardCheck::kFine},
       {CardFor("", "wvwzzz1jzxw000001"), CardCheck::kFine},  // capitals once normalised
@@ -101,6 +107,8 @@ TEST(VehicleCard, CardsAreCheckedAfterNormalising) {
       {CardFor("AB/123"), CardCheck::kBadPlate},
       {odometer, CardCheck::kBadOdometer},
       {longOwner, CardCheck::kTooLong},
+      {longModel, CardCheck::kFine},
+      {tooLongModel, CardCheck::kTooLong},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vehicle::CheckCard(vehicle::Normalised(c.card)), c.expected) << c.card.plate;

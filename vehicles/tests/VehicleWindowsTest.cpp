@@ -101,6 +101,33 @@ class VehicleWindowsTest : public QObject {
     QCOMPARE(vehicle::ListCards(history_, kEcu).size(), std::size_t{1});
   }
 
+  // What a person types is kept whole, a model's full trade name included;
+  // a text past its length is refused at its field with a message, never
+  // cut without a word.
+  void LongTextsAreKeptWholeOrRefusedAtTheirField() {
+    ScopedMessageBoxCapture boxes;
+    TFormSchedaVettura window(Context(), history_, Session(""));
+    window.show();
+    const QString model =
+        QStringLiteral("Punto 1.2 8V Natural Power (metano, iniezione multipoint sequenziale)");
+    window.EditTarga->setText(QStringLiteral("AB123CD"));
+    window.EditModello->setText(model);
+    window.EditProprietario->setText(QString(101, QLatin1Char('x')));
+    QCOMPARE(window.EditProprietario->text().size(), 101);
+    window.ButtonSalvaScheda->click();
+    QCOMPARE(boxes.Last().text, QStringLiteral("Un campo è troppo lungo."));
+    QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.EditProprietario));
+    QVERIFY(vehicle::ListCards(history_, kEcu).empty());
+
+    window.EditProprietario->setText(QStringLiteral("Niccolò Rossi"));
+    boxes.Clear();
+    window.ButtonSalvaScheda->click();
+    QVERIFY2(boxes.Empty(), qPrintable(boxes.Last().text));
+    const auto cards = vehicle::ListCards(history_, kEcu);
+    QCOMPARE(cards.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(cards[0].card.model), model);
+  }
+
   // A control character pasted into a text (an escape sequence, a bell) is
   // refused at its field, which takes the focus; nothing is kept.
   void AControlCharacterIsRefusedAtItsField() {
