@@ -126,13 +126,14 @@ std::vector<Candidate> ResultFiles(const fs::path& folder) {
 // where that log is gone or has no such marker.
 QString WhenChecked(const fs::path& resultFile, const QLocale& locale) {
   const std::string name = platform::Utf8OfPath(resultFile);
-  const logging::ReadResult read = logging::ReadLog(
+  // The log's outline: its markers without holding its records.
+  const logging::OutlineResult read = logging::ReadLogOutline(
       platform::PathFromUtf8(name.substr(0, name.size() - kResultEnding.size()) + ".mlg"));
   QDateTime when = QFileInfo(QString::fromStdString(name)).lastModified();
   if (read.ok) {
-    for (const logging::Marker& marker : read.log.markers) {
+    for (const logging::Marker& marker : read.outline.markers) {
       if (marker.text != calibration::MarkerTextOf(calibration::Step::Done)) continue;
-      when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(read.log.startTime) +
+      when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(read.outline.startTime) +
                                            static_cast<qint64>(std::floor(marker.time)));
       break;
     }
