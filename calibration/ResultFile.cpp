@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "CsvCells.h"
 #include "FileReplace.h"
@@ -148,14 +149,26 @@ bool ParseResultCsv(const std::string& text, std::vector<ResultRow>* rows, std::
   return true;
 }
 
+namespace {
+constexpr std::string_view kLogEnding = ".mlg";
+constexpr std::string_view kResultEnding = ".check.csv";
+
+// True when text is more than its ending.
+bool EndsIn(std::string_view text, std::string_view ending) {
+  return text.size() > ending.size() && text.ends_with(ending);
+}
+}  // namespace
+
 std::string ResultPathFor(const std::string& logPath) {
-  const std::string extension = ".mlg";
-  const bool hasExtension = logPath.size() > extension.size() &&
-                            logPath.compare(logPath.size() - extension.size(), extension.size(),
-                                            extension) == 0;
-  const std::string stem =
-      hasExtension ? logPath.substr(0, logPath.size() - extension.size()) : logPath;
-  return stem + ".check.csv";
+  const std::string_view stem =
+      EndsIn(logPath, kLogEnding) ? std::string_view(logPath).substr(0, logPath.size() - kLogEnding.size())
+                                  : std::string_view(logPath);
+  return std::string(stem) + std::string(kResultEnding);
+}
+
+std::string LogPathFor(const std::string& resultPath) {
+  if (!EndsIn(resultPath, kResultEnding)) return {};
+  return resultPath.substr(0, resultPath.size() - kResultEnding.size()) + std::string(kLogEnding);
 }
 
 bool WriteResultFile(const std::string& path, const std::vector<ResultRow>& rows,

@@ -37,8 +37,10 @@ std::string ResultCsv(const std::vector<ResultRow>& rows);
 // a figure that is not a number) with the line and the reason.
 bool ParseResultCsv(const std::string& text, std::vector<ResultRow>* rows, std::string* error);
 
-// The result kept beside a log: "drive.mlg" -> "drive.check.csv".
+// The result kept beside a log: "drive.mlg" -> "drive.check.csv"; and back,
+// for a name that is a result's (empty for any other name).
 std::string ResultPathFor(const std::string& logPath);
+std::string LogPathFor(const std::string& resultPath);
 // Writes through a temporary file renamed into place, so a reader never
 // sees half a result.
 bool WriteResultFile(const std::string& path, const std::vector<ResultRow>& rows,

@@ -92,9 +92,6 @@ QString TextOf(const Word (&words)[N], const std::string& token,
   return QString::fromStdString(token);
 }
 
-// A check's result file is named after its log: X.mlg, X.check.csv.
-constexpr std::string_view kResultEnding = ".check.csv";
-
 struct Candidate {
   fs::path file;
   fs::file_time_type written;
@@ -109,7 +106,7 @@ std::vector<Candidate> ResultFiles(const fs::path& folder) {
        end;
        !error && it != end; it.increment(error)) {
     const std::string name = platform::Utf8OfPath(it->path().filename());
-    if (name.size() <= kResultEnding.size() || !name.ends_with(kResultEnding)) continue;
+    if (calibration::LogPathFor(name).empty()) continue;  // not a result's name
     std::error_code e;
     if (!it->is_regular_file(e)) continue;
     const auto written = it->last_write_time(e);
@@ -127,8 +124,8 @@ std::vector<Candidate> ResultFiles(const fs::path& folder) {
 QString WhenChecked(const fs::path& resultFile, const QLocale& locale) {
   const std::string name = platform::Utf8OfPath(resultFile);
   // The log's outline: its markers without holding its records.
-  const logging::OutlineResult read = logging::ReadLogOutline(
-      platform::PathFromUtf8(name.substr(0, name.size() - kResultEnding.size()) + ".mlg"));
+  const logging::OutlineResult read =
+      logging::ReadLogOutline(platform::PathFromUtf8(calibration::LogPathFor(name)));
   QDateTime when = QFileInfo(QString::fromStdString(name)).lastModified();
   if (read.ok) {
     for (const logging::Marker& marker : read.outline.markers) {

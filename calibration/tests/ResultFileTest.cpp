@@ -42,6 +42,10 @@ TEST(ResultFile, WrittenBesideTheLogAndReadBack) {
   const std::string log = folder + "/drive-" + std::to_string(::getpid()) + ".mlg";
   const std::string path = calibration::ResultPathFor(log);
   EXPECT_EQ(path, log.substr(0, log.size() - 4) + ".check.csv");
+  // And back from a result to its log; a name that is no result's has none.
+  EXPECT_EQ(calibration::LogPathFor(path), log);
+  for (const char* other : {"drive.csv", ".check.csv", "drive.check.csv.tmp"})
+    EXPECT_EQ(calibration::LogPathFor(other), "") << other;
   auto rows = SomeRows();
   for (auto& row : rows) row.actuatorMean = 123.456;  // kept to two decimals
   std::string error;
