@@ -126,6 +126,7 @@ class VehicleWindowsTest : public QObject {
     const auto cards = vehicle::ListCards(history_, kEcu);
     QCOMPARE(cards.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(cards[0].card.model), model);
+    Screenshot(&window, QStringLiteral("vehicle-card-long-model"));
   }
 
   // A control character pasted into a text (an escape sequence, a bell) is
